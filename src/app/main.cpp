@@ -1,0 +1,32 @@
+#include "AppDir.h"
+#include "AppInfo.h"
+#include "Fonts.h"
+#include "Startup.h"
+#include "TfrmWin.h"
+#include "Windows.h"
+
+#include <QApplication>
+#include <QTimer>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    ld::AppInfo::setTitle(ld::AppInfo::AppTitle);
+    QApplication::setApplicationDisplayName(QString());
+    ld::AppDir::set(QCoreApplication::applicationDirPath());
+    ld::gui::Fonts::install();
+
+    ld::Startup startup;
+    if (startup.run(app.arguments().mid(1)) != ld::Startup::Result::CreateWindows)
+        return 0;
+
+    if (!ld::gui::Windows::createAll())
+        return 1;
+    ld::gui::Windows::main()->show();
+    // For the start-up benchmark: end as soon as the main window is on screen.
+    if (qEnvironmentVariableIsSet("LUCKYDRAW_QUIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, ld::gui::Windows::main(), &QWidget::close);
+    const int rc = QApplication::exec();
+    ld::gui::Windows::destroyAll();
+    return rc;
+}

@@ -1,0 +1,36 @@
+#include "Startup.h"
+
+#include "AppDir.h"
+#include "AppInfo.h"
+#include "IniFile.h"
+#include "UpdateCheck.h"
+
+namespace ld {
+
+Startup::Startup()
+    : m_instance(AppInfo::InstanceMutexName)
+{
+}
+
+QString Startup::settingsFile()
+{
+    return AppDir::path() + QStringLiteral("win.ini");
+}
+
+Startup::Result Startup::run(const QStringList &args)
+{
+    if (!m_instance.create())
+        return Result::AnotherCopyRuns;
+
+    if (NamedMutex::isHeldElsewhere(AppInfo::UpdaterMutexName)) {
+        m_instance.close();
+        return Result::UpdaterRuns;
+    }
+
+    IniFile settings(settingsFile());
+    if (CheckForUpdate(settings, args) == UpdateOutcome::End)
+        return Result::UpdateEnds;
+    return Result::CreateWindows;
+}
+
+} // namespace ld

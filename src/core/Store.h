@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+namespace ld {
+
+/// The one database of the program ("win.mdb" beside the program), its one connection and its
+/// one query object. Every window works through the store owned by the main window.
+class Store
+{
+public:
+    Store();
+    ~Store();
+    Store(const Store &) = delete;
+    Store &operator=(const Store &) = delete;
+
+    static QString workingFile();   ///< AppDir + "win.mdb"
+    static QString templateFile();  ///< AppDir + "ini.mdb"
+
+    /// Copies the template when the working file is missing, opens the working file and brings
+    /// its schema up to date (the upgrade runs whatever the result of opening). Returns whether
+    /// the connection was made; the caller tells the operator when it was not.
+    bool OpenDatabase();
+    /// Closes the connection; errors are ignored.
+    void close();
+    bool isOpen() const;
+
+    /// Runs `sql` on the shared query: `execute` for statements without rows, otherwise as a
+    /// query positioned on its first row (qry().isValid() is false when there is none).
+    /// Any database error gives false and a file in the SQL log; nothing is shown.
+    bool RunSql(const QString &sql, bool execute);
+
+    /// The shared query object, for reading rows after RunSql and for the parameterised saves.
+    QSqlQuery &qry() { return m_qry; }
+    QSqlDatabase database() const;
+
+    /// Runs the schema upgrade steps (normally part of OpenDatabase).
+    void upgradeSchema();
+
+private:
+    QString m_connectionName;
+    QSqlQuery m_qry;
+};
+
+/// Runs `sql` on `query` with the rules of Store::RunSql.
+bool RunSql(QSqlQuery &query, const QString &sql, bool execute);
+
+} // namespace ld

@@ -1,0 +1,11 @@
+#include "TfrmPhoto.h"
+
+namespace ld::gui {
+
+TfrmPhoto::TfrmPhoto(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TfrmPhoto"));
+}
+
+} // namespace ld::gui

@@ -1,0 +1,224 @@
+#include "AppDir.h"
+#include "Clock.h"
+#include "SqlLog.h"
+#include "Store.h"
+#include "TestSupport.h"
+#include "TextCodec.h"
+
+#include <QDir>
+#include <QSqlRecord>
+#include <QtTest>
+
+using namespace ld;
+using namespace ld::test;
+
+namespace {
+
+QStringList columnsOf(Store &store, const QString &table)
+{
+    QStringList cols;
+    QSqlQuery q(store.database());
+    q.exec(QStringLiteral("pragma table_info(") + table + QLatin1Char(')'));
+    while (q.next())
+        cols << q.value(1).toString().toLower();
+    return cols;
+}
+
+QStringList logFiles(const TempAppDir &dir)
+{
+    return QDir(dir.file(QStringLiteral("ERRSQL"))).entryList(QDir::Files);
+}
+
+} // namespace
+
+class TestStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStartCopiesTemplate();
+    void currentFileRunsNoUpgrade();
+    void olderFileIsUpgraded();
+    void unusableFileFails_data();
+    void unusableFileFails();
+    void failedStatementIsLogged();
+    void successfulStatementWritesNothing();
+    void nowText();
+};
+
+void TestStore::firstStartCopiesTemplate()
+{
+    TempAppDir dir;
+    const QByteArray templateBefore = readAll(dir.file(QStringLiteral("ini.mdb")));
+    QVERIFY(!templateBefore.isEmpty());
+
+    Store store;
+    QVERIFY(store.OpenDatabase());
+    QVERIFY(QFile::exists(dir.file(QStringLiteral("win.mdb"))));
+    QCOMPARE(readAll(dir.file(QStringLiteral("ini.mdb"))), templateBefore);
+
+    const QStringList bingo = columnsOf(store, QStringLiteral("w_bingo"));
+    for (const char *c : {"id", "title", "subtitle", "speed", "maskfrom", "maskto", "bkimg", "music1", "music2", "movie",
+                          "personlist", "titlefont", "subtitlefont", "listfont", "listwidth", "photosize", "photowidth",
+                          "photoheight", "hidebtn", "hidetitle", "hideclass", "hideclassname", "hidebingolist",
+                          "rebingo", "runid"})
+        QVERIFY2(bingo.contains(QLatin1String(c)), c);
+    QCOMPARE(columnsOf(store, QStringLiteral("w_bingoclass")),
+             QStringList({"id", "mid", "classid", "classname", "prize", "pic", "memoprize", "totalnum", "screennum",
+                          "cols", "classfont", "classnamefont", "showpicname"}));
+    QCOMPARE(columnsOf(store, QStringLiteral("w_run")),
+             QStringList({"id", "bingoid", "btime", "curclass", "curbingonum"}));
+    QCOMPARE(columnsOf(store, QStringLiteral("w_rundetail")),
+             QStringList({"id", "runid", "classid", "classname", "bingoperson", "personline"}));
+
+    QVERIFY(store.RunSql(QStringLiteral("select id, runid from w_bingo order by id"), false));
+    QList<int> ids;
+    for (QSqlQuery &q = store.qry(); q.isValid(); q.next()) {
+        ids << q.value(0).toInt();
+        QCOMPARE(q.value(1).toInt(), -1);
+    }
+    QCOMPARE(ids, QList<int>({1, 2, 3, 4, 5, 6}));
+    QVERIFY(logFiles(dir).isEmpty());
+}
+
+void TestStore::currentFileRunsNoUpgrade()
+{
+    TempAppDir dir;
+    {
+        Store first;
+        QVERIFY(first.OpenDatabase());
+        // A change the upgrade statements would overwrite.
+        QVERIFY(first.RunSql(QStringLiteral("update w_bingoclass set totalnum=7"), true));
+        QVERIFY(first.RunSql(QStringLiteral("update w_bingo set listwidth=99,speed=33"), true));
+    }
+    Store store;
+    QVERIFY(store.OpenDatabase());
+    QVERIFY(store.RunSql(QStringLiteral("select min(totalnum), max(totalnum) from w_bingoclass"), false));
+    QCOMPARE(store.qry().value(0).toInt(), 7);
+    QCOMPARE(store.qry().value(1).toInt(), 7);
+    QVERIFY(store.RunSql(QStringLiteral("select count(*) from w_bingo where listwidth=99 and speed=33"), false));
+    QCOMPARE(store.qry().value(0).toInt(), 6);
+    QVERIFY(!QDir(dir.file(QStringLiteral("ERRSQL"))).exists());
+}
+
+void TestStore::olderFileIsUpgraded()
+{
+    TempAppDir dir(false);
+    MockClock clock;
+    const QString old = QString::fromUtf8(readAll(testDataDir() + QStringLiteral("/win-before-listwidth.sql")));
+    QVERIFY(!old.isEmpty());
+    QVERIFY(makeDatabase(dir.file(QStringLiteral("win.mdb")), old));
+
+    Store store;
+    QVERIFY(store.OpenDatabase());
+
+    QVERIFY(store.RunSql(QStringLiteral("select count(*) from w_bingoclass"), false));
+    const int classes = store.qry().value(0).toInt();
+    QVERIFY(classes >= 3);
+    QVERIFY(store.RunSql(QStringLiteral("select count(*) from w_bingoclass where mid<>1"), false));
+    QVERIFY(store.qry().value(0).toInt() >= 1);
+    QVERIFY(store.RunSql(QStringLiteral("select count(*) from w_bingoclass where TotalNum=2 and "
+                                        "ClassNameFont='134,幼圆,16777215,14,1,0,0,0'"),
+                         false));
+    QCOMPARE(store.qry().value(0).toInt(), classes);
+    QVERIFY(store.RunSql(QStringLiteral("select count(*) from w_bingo where listwidth=136 and "
+                                        "listFont='134,幼圆,16777215,14,1,0,0,0'"),
+                         false));
+    QCOMPARE(store.qry().value(0).toInt(), 6);
+    // Earlier columns kept their values.
+    QVERIFY(store.RunSql(QStringLiteral("select speed, music1 from w_bingo where id=1"), false));
+    QCOMPARE(store.qry().value(0).toInt(), 250);
+    QCOMPARE(store.qry().value(1).toString(), QStringLiteral("my.wav"));
+
+    // Both failed probes fell in the same second: one file, holding the later one.
+    const QStringList logs = logFiles(dir);
+    QCOMPARE(logs, QStringList(QStringLiteral("20270105090703.txt")));
+    QCOMPARE(readAll(dir.file(QStringLiteral("ERRSQL/20270105090703.txt"))),
+             QByteArray("Select ClassNameFont from w_bingoClass\r\n"));
+}
+
+void TestStore::unusableFileFails_data()
+{
+    QTest::addColumn<QByteArray>("workingBytes"); // empty: no working file at all
+    QTest::addColumn<bool>("withTemplate");
+    QTest::newRow("neither file") << QByteArray() << false;
+    QByteArray noise(64 * 1024, '\0');
+    quint32 x = 12345;
+    for (char &c : noise) {
+        x = x * 1664525u + 1013904223u;
+        c = char(x >> 24);
+    }
+    QTest::newRow("random bytes") << noise << true;
+    QTest::newRow("truncated header") << QByteArray("SQLite format 3\0", 16) << true;
+}
+
+void TestStore::unusableFileFails()
+{
+    QFETCH(QByteArray, workingBytes);
+    QFETCH(bool, withTemplate);
+    TempAppDir dir(withTemplate);
+    MockClock clock;
+    if (!workingBytes.isEmpty())
+        QVERIFY(writeAll(dir.file(QStringLiteral("win.mdb")), workingBytes));
+
+    Store store;
+    QVERIFY(!store.OpenDatabase());
+    QVERIFY(!store.isOpen());
+    if (workingBytes.isEmpty())
+        QVERIFY(!QFile::exists(dir.file(QStringLiteral("win.mdb"))));
+    else
+        QCOMPARE(readAll(dir.file(QStringLiteral("win.mdb"))), workingBytes);
+    // Every probe failed; within one second they leave the last statement of the upgrade.
+    QCOMPARE(logFiles(dir), QStringList(QStringLiteral("20270105090703.txt")));
+    QCOMPARE(readAll(dir.file(QStringLiteral("ERRSQL/20270105090703.txt"))),
+             QByteArray("update w_bingoClass set ClassNamefont='") + TextCodec::toGbk(QStringLiteral("134,幼圆,16777215,14,1,0,0,0"))
+                 + "'\r\n");
+}
+
+void TestStore::failedStatementIsLogged()
+{
+    TempAppDir dir;
+    MockClock clock(QDateTime(QDate(2026, 1, 5), QTime(9, 7, 3)));
+    Store store;
+    QVERIFY(store.OpenDatabase());
+    QVERIFY(!QDir(dir.file(QStringLiteral("ERRSQL"))).exists());
+
+    const QString sql = QStringLiteral("select 奖项 from w_nothing");
+    QVERIFY(!store.RunSql(sql, false));
+    QVERIFY(!store.qry().isValid());
+    QCOMPARE(logFiles(dir), QStringList(QStringLiteral("20260105090703.txt")));
+    QCOMPARE(readAll(dir.file(QStringLiteral("ERRSQL/20260105090703.txt"))),
+             QByteArray("select \xBD\xB1\xCF\xEE from w_nothing\r\n"));
+
+    // A later failure in the same second replaces it; one in the next second adds a file.
+    QVERIFY(!store.RunSql(QStringLiteral("update w_nothing set a=1"), true));
+    QCOMPARE(readAll(dir.file(QStringLiteral("ERRSQL/20260105090703.txt"))), QByteArray("update w_nothing set a=1\r\n"));
+    clock.advanceMs(1000);
+    QVERIFY(!store.RunSql(QStringLiteral("delete from w_nothing"), true));
+    QCOMPARE(logFiles(dir), QStringList({"20260105090703.txt", "20260105090704.txt"}));
+}
+
+void TestStore::successfulStatementWritesNothing()
+{
+    TempAppDir dir;
+    Store store;
+    QVERIFY(store.OpenDatabase());
+    QVERIFY(store.RunSql(QStringLiteral("update w_bingo set speed=20 where id=1"), true));
+    QVERIFY(store.RunSql(QStringLiteral("select speed from w_bingo where id=1"), false));
+    QVERIFY(store.qry().isValid());
+    QCOMPARE(store.qry().value(QStringLiteral("SPEED")).toInt(), 20);
+    QVERIFY(store.RunSql(QStringLiteral("select speed from w_bingo where id=99"), false));
+    QVERIFY(!store.qry().isValid());
+    QVERIFY(!QDir(dir.file(QStringLiteral("ERRSQL"))).exists());
+}
+
+void TestStore::nowText()
+{
+    MockClock clock(QDateTime(QDate(2026, 1, 5), QTime(9, 7, 3)));
+    QCOMPARE(NowText(), QStringLiteral("2026-01-05 09:07:03"));
+    clock.set(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
+    QCOMPARE(NowText(), QStringLiteral("2026-12-31 23:59:59"));
+}
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"

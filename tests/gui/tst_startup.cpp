@@ -1,0 +1,161 @@
+#include "AppInfo.h"
+#include "MessageBox.h"
+#include "NamedMutex.h"
+#include "Store.h"
+#include "TestSupport.h"
+#include "TfrmAbout.h"
+#include "TfrmWin.h"
+#include "Windows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ld;
+using namespace ld::gui;
+using namespace ld::test;
+
+namespace {
+
+// A copy of the ready-to-run folder with its own runtime folder for the named mutexes.
+struct InstalledCopy
+{
+    QTemporaryDir appDir;
+    QTemporaryDir runtimeDir;
+
+    InstalledCopy()
+    {
+        for (const char *f : {"luckydraw", "ini.mdb"})
+            QFile::copy(builtAppDir() + QLatin1Char('/') + QLatin1String(f), appDir.filePath(QLatin1String(f)));
+    }
+    QProcessEnvironment env() const
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return e;
+    }
+    void start(QProcess &p) const
+    {
+        p.setProcessEnvironment(env());
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(appDir.filePath(QStringLiteral("luckydraw")), {});
+    }
+};
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        MessageBox::setTestMode(true);
+        MessageBox::clearHistory();
+    }
+    void windowsCreatedMainFirst();
+    void damagedDatabaseEndsBeforeAnyWindow();
+    void aboutWindow();
+    void processStartsOnceAndStandsAsideForUpdater();
+};
+
+void TestStartup::windowsCreatedMainFirst()
+{
+    TempAppDir dir;
+    QVERIFY(Windows::createAll());
+    TfrmWin *win = Windows::main();
+    QVERIFY(win);
+    QCOMPARE(win->windowTitle(), QStringLiteral("澄野照片抽奖软件 V8.3"));
+    QCOMPARE(AppInfo::title(), QStringLiteral("澄野照片抽奖软件 V8.3"));
+    QVERIFY(Windows::run() && Windows::view() && Windows::about() && Windows::imp() && Windows::photoList()
+            && Windows::photo() && Windows::magicSet());
+    QVERIFY(QFileInfo(dir.file(QStringLiteral("testimg"))).isDir());
+    for (int tab = 1; tab <= 6; ++tab)
+        QVERIFY(QFileInfo(dir.file(QString::number(tab))).isDir());
+    QVERIFY(win->store().isOpen());
+    QVERIFY(MessageBox::history().isEmpty());
+
+    win->show();
+    QVERIFY(QTest::qWaitForWindowExposed(win));
+    win->findChild<QPushButton *>(QStringLiteral("RzBitBtn4"))->click();
+    QVERIFY(!win->isVisible());
+    QVERIFY(!win->store().isOpen());
+    Windows::destroyAll();
+    AppInfo::setTitle(AppInfo::AppTitle);
+}
+
+void TestStartup::damagedDatabaseEndsBeforeAnyWindow()
+{
+    TempAppDir dir;
+    QVERIFY(writeAll(dir.file(QStringLiteral("win.mdb")), QByteArray(4096, '\x5a')));
+    QVERIFY(!Windows::createAll());
+    QVERIFY(!Windows::main());
+    QVERIFY(!Windows::run());
+    const auto shown = MessageBox::history();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.at(0).text, QStringLiteral("数据连接错误。请点\"关于\"按钮查看我们联系方式。与我们联系解决问题！"));
+    QCOMPARE(shown.at(0).caption, QStringLiteral("澄野软件"));
+    QVERIFY(QApplication::topLevelWidgets().isEmpty() || std::none_of(QApplication::topLevelWidgets().cbegin(),
+                                                                       QApplication::topLevelWidgets().cend(),
+                                                                       [](QWidget *w) { return w->isVisible(); }));
+}
+
+void TestStartup::aboutWindow()
+{
+    TfrmAbout about;
+    QCOMPARE(about.windowTitle(), QStringLiteral("关于澄野抽奖软件"));
+    QCOMPARE(about.size(), QSize(421, 238));
+    QCOMPARE(about.findChild<QLabel *>(QStringLiteral("lblName"))->text(), QStringLiteral("澄野照片抽奖软件V8.3"));
+    QCOMPARE(about.findChild<QLabel *>(QStringLiteral("lblVersion"))->text(), QStringLiteral("8.3"));
+    QVERIFY(about.findChild<QLabel *>(QStringLiteral("lblCopyright"))->text().contains(QStringLiteral("发邮件给我们")));
+    QVERIFY(!about.findChild<QLabel *>(QStringLiteral("imgLogo"))->pixmap().isNull());
+    QTimer::singleShot(0, &about, [&] { about.findChild<QPushButton *>(QStringLiteral("btnOk"))->click(); });
+    QCOMPARE(about.exec(), int(QDialog::Accepted));
+}
+
+void TestStartup::processStartsOnceAndStandsAsideForUpdater()
+{
+    InstalledCopy copy;
+    const QString win = copy.appDir.filePath(QStringLiteral("win.mdb"));
+
+    QProcess first;
+    copy.start(first);
+    QVERIFY(first.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(win), 15000);
+    QTRY_VERIFY(QFileInfo(copy.appDir.filePath(QStringLiteral("6"))).isDir());
+    QVERIFY(QFileInfo(copy.appDir.filePath(QStringLiteral("testimg"))).isDir());
+
+    QProcess second;
+    copy.start(second);
+    QVERIFY(second.waitForFinished(15000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+
+    first.kill();
+    QVERIFY(first.waitForFinished());
+
+    // While the updater holds its mutex nothing starts, not even a first copy.
+    QFile::remove(win);
+    QProcess updater;
+    QProcessEnvironment env = copy.env();
+    updater.setProcessEnvironment(env);
+    updater.start(testToolsDir() + QStringLiteral("/holdmutex"), {AppInfo::UpdaterMutexName, QStringLiteral("60000")});
+    QVERIFY(updater.waitForReadyRead(10000));
+    QProcess third;
+    copy.start(third);
+    QVERIFY(third.waitForFinished(15000));
+    QCOMPARE(third.exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(win));
+    updater.kill();
+    updater.waitForFinished();
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Clock.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace ld::test {
+
+/// A throw-away application folder: AppDir points at it for the life of the object.
+/// With `withTemplate` it holds a copy of the built template "ini.mdb".
+class TempAppDir
+{
+public:
+    explicit TempAppDir(bool withTemplate = true);
+    ~TempAppDir();
+    QString path() const; ///< ends in '/'
+    QString file(const QString &name) const { return path() + name; }
+    bool isValid() const { return m_dir.isValid(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+/// A clock that stands still until told otherwise.
+class MockClock : public Clock
+{
+public:
+    explicit MockClock(const QDateTime &start = QDateTime(QDate(2027, 1, 5), QTime(9, 7, 3)));
+    ~MockClock() override;
+    QDateTime now() const override { return m_now; }
+    qint64 monotonicMs() const override { return m_ms; }
+    void set(const QDateTime &t) { m_now = t; }
+    void advanceMs(qint64 ms)
+    {
+        m_ms += ms;
+        m_now = m_now.addMSecs(ms);
+    }
+
+private:
+    QDateTime m_now;
+    qint64 m_ms = 1000000;
+};
+
+QString builtAppDir();   ///< the build's ready-to-run folder
+QString testDataDir();   ///< tests/data of the source tree
+QString testToolsDir();  ///< where the test tool programs are built
+/// Runs `sqlScript` (statements separated by ';' at line ends) on a new SQLite file `path`.
+bool makeDatabase(const QString &path, const QString &sqlScript);
+QByteArray readAll(const QString &path);
+bool writeAll(const QString &path, const QByteArray &bytes);
+
+} // namespace ld::test
