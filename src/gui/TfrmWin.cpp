@@ -24,6 +24,9 @@ TfrmWin::TfrmWin(QWidget *parent)
 {
     ui->setupUi(this);
     g_instance = this;
+    ui->lblCurClass->hide();
+    ui->lblCurBingoNum->hide();
+    showNoOpenRun();
     connect(ui->btnAbout, &QPushButton::clicked, this, &TfrmWin::btnAboutClick);
     connect(ui->RzBitBtn4, &QPushButton::clicked, this, &TfrmWin::RzBitBtn4Click);
 }
@@ -54,6 +57,37 @@ bool TfrmWin::FormCreate()
 
     AppInfo::setTitle(windowTitle());
     return true;
+}
+
+int TfrmWin::activityNo() const
+{
+    return ui->tc->currentIndex() + 1;
+}
+
+RunState TfrmWin::runState() const
+{
+    RunState s;
+    s.curClass = ui->lblCurClass->property("Tag").toInt();
+    s.curBingoNum = ui->lblCurBingoNum->property("Tag").toInt();
+    return s;
+}
+
+void TfrmWin::setRunState(const RunState &state)
+{
+    ui->lblCurClass->setProperty("Tag", state.curClass);
+    ui->lblCurBingoNum->setProperty("Tag", state.curBingoNum);
+}
+
+void TfrmWin::setStateLine(const QString &state, const QString &startCaption)
+{
+    ui->lblState->setText(state);
+    ui->btnStart->setText(startCaption);
+}
+
+void TfrmWin::showNoOpenRun()
+{
+    setRunState(RunState());
+    setStateLine(QStringLiteral("当前尚未开始新抽奖"), QStringLiteral("开始当前抽奖"));
 }
 
 void TfrmWin::btnAboutClick()

@@ -8,6 +8,8 @@ namespace Ui {
 class TfrmWin;
 }
 
+#include "Activity.h"
+
 namespace ld {
 class Store;
 }
@@ -29,6 +31,16 @@ public:
     bool FormCreate();
 
     Store &store() { return *m_store; }
+
+    /// The activity on the selected tab, 1 to 6.
+    int activityNo() const;
+    /// The run state held by the hidden labels lblCurClass and lblCurBingoNum (their "Tag").
+    RunState runState() const;
+    void setRunState(const RunState &state);
+    /// The state line lblState and the caption of btnStart.
+    void setStateLine(const QString &state, const QString &startCaption);
+    /// Ends the open run in the window: run state -1 and 0, "当前尚未开始新抽奖", "开始当前抽奖".
+    void showNoOpenRun();
 
     static TfrmWin *instance();
 
