@@ -9,3 +9,12 @@ TfrmMagicset::TfrmMagicset(QWidget *parent)
 }
 
 } // namespace ld::gui
+
+namespace ld::gui {
+
+QString TfrmMagicset::selectedCaption() const
+{
+    return QString();
+}
+
+} // namespace ld::gui

@@ -11,6 +11,8 @@ class TfrmMagicset : public QDialog
 
 public:
     explicit TfrmMagicset(QWidget *parent = nullptr);
+    /// The caption of the animation selected in the list when the chooser closed with OK.
+    QString selectedCaption() const;
 };
 
 } // namespace ld::gui
