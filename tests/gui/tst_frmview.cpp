@@ -1,0 +1,363 @@
+#include "MessageBox.h"
+#include "ResultsExport.h"
+#include "RunRows.h"
+#include "SaveDialog.h"
+#include "Store.h"
+#include "TestSupport.h"
+#include "TfrmWin.h"
+#include "Tfrmview.h"
+#include "Windows.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace ld;
+using namespace ld::gui;
+using namespace ld::test;
+
+namespace {
+
+/// A fresh application folder with every window created, and the results window at hand.
+struct Fixture
+{
+    TempAppDir dir;
+    bool created = Windows::createAll();
+    ~Fixture() { Windows::destroyAll(); }
+
+    QSqlDatabase db() const { return Windows::main()->store().database(); }
+    Tfrmview *view() const { return Windows::view(); }
+    template <class T> T *child(const char *name) const { return view()->findChild<T *>(QLatin1String(name)); }
+    QComboBox *cb() const { return child<QComboBox>("cb"); }
+    QTableWidget *sg() const { return child<QTableWidget>("sg"); }
+    QPushButton *button(const char *name) const { return child<QPushButton>(name); }
+    QString header(int col) const { return sg()->horizontalHeaderItem(col)->text(); }
+    QString cell(int row, int col) const
+    {
+        const QTableWidgetItem *item = sg()->item(row, col);
+        return item ? item->text() : QString();
+    }
+    QStringList column(int col) const
+    {
+        QStringList texts;
+        for (int r = 0; r < sg()->rowCount(); ++r)
+            texts << cell(r, col);
+        return texts;
+    }
+    QStringList entries() const
+    {
+        QStringList texts;
+        for (int i = 0; i < cb()->count(); ++i)
+            texts << cb()->itemText(i);
+        return texts;
+    }
+    bool open() const
+    {
+        view()->show();
+        return QTest::qWaitForWindowExposed(view());
+    }
+    void reopen() const
+    {
+        view()->hide();
+        view()->show();
+    }
+    /// The operator picks entry i of the run chooser.
+    void choose(int i) const
+    {
+        cb()->setCurrentIndex(i);
+        emit cb()->activated(i);
+    }
+    void clickRow(int row) const
+    {
+        QTest::mouseClick(sg()->viewport(), Qt::LeftButton, {}, sg()->visualItemRect(sg()->item(row, 2)).center());
+    }
+    /// A finished run of three classes, two winners each, drawn from the last class to the first.
+    int sixWinnerRun(const QString &btime, const QString &tag) const
+    {
+        const int run = insertRun(db(), 1, btime);
+        const QString classes[] = {QStringLiteral("一等奖"), QStringLiteral("二等奖"), QStringLiteral("三等奖")};
+        for (int c = 2; c >= 0; --c)
+            for (int w = 1; w <= 2; ++w)
+                insertWinner(
+                    db(), run, c, classes[c], QStringLiteral("D:\\photos\\%1-%2-%3.jpg").arg(tag).arg(c).arg(w));
+        return run;
+    }
+};
+
+const QString kConfirm = QStringLiteral("确定要删除此次开奖记录吗？删除后不能恢复！");
+
+} // namespace
+
+class TestFrmview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        MessageBox::setTestMode(true);
+        MessageBox::clearHistory();
+        SaveDialog::setTestMode(true);
+        SaveDialog::clearHistory();
+    }
+    void activityWithoutRuns();
+    void runShownByClassNewestFirst();
+    void deletingNewestOfThreeRuns();
+    void deletingOpenRunEndsIt_data();
+    void deletingOpenRunEndsIt();
+    void photoPreview();
+    void exportsOfTheRunShown();
+};
+
+void TestFrmview::activityWithoutRuns()
+{
+    Fixture f;
+    QVERIFY(f.created);
+    // Another activity's run is not this activity's.
+    insertWinner(f.db(), insertRun(f.db(), 2, QStringLiteral("2027-01-05 09:07:03")), 0, QStringLiteral("一等奖"),
+        QStringLiteral("x.jpg"));
+    QVERIFY(f.open());
+
+    QCOMPARE(f.view()->windowTitle(), QStringLiteral("查看抽奖结果"));
+    QCOMPARE(f.view()->size(), QSize(781, 538));
+    QCOMPARE(f.cb()->count(), 0);
+    QVERIFY(f.view()->runIds().isEmpty());
+    QCOMPARE(f.header(1), QStringLiteral("    奖项"));
+    QCOMPARE(f.header(2), QStringLiteral("中奖人"));
+    QCOMPARE(f.sg()->rowCount(), 0);
+    QVERIFY(!f.child<QWidget>("Panel1")->isVisible());
+
+    for (const char *b : {"RzBitBtn4", "RzBitBtn1", "RzBitBtn2"})
+        f.button(b)->click();
+    QVERIFY(MessageBox::history().isEmpty());
+    QVERIFY(SaveDialog::history().isEmpty());
+
+    f.view()->hide();
+    QTimer::singleShot(0, f.view(), [&f] { f.button("RzBitBtn3")->click(); });
+    QCOMPARE(f.view()->exec(), int(QDialog::Accepted));
+}
+
+void TestFrmview::runShownByClassNewestFirst()
+{
+    Fixture f;
+    const int older = f.sixWinnerRun(QStringLiteral("2027-01-05 09:07:03"), QStringLiteral("old"));
+    const int newer = f.sixWinnerRun(QStringLiteral("2027-01-06 19:30:00"), QStringLiteral("new"));
+    QVERIFY(f.open());
+
+    QCOMPARE(f.entries(),
+        (QStringList{QStringLiteral("开奖时间:2027-01-06 19:30:00"), QStringLiteral("开奖时间:2027-01-05 09:07:03")}));
+    QCOMPARE(f.view()->runIds(), (QList<int>{newer, older}));
+    QCOMPARE(f.cb()->currentIndex(), 0);
+    QCOMPARE(f.header(1), QStringLiteral(" 奖项"));
+    QCOMPARE(f.header(2), QStringLiteral("中奖人"));
+    QCOMPARE(f.sg()->columnWidth(0), 20);
+    QCOMPARE(f.sg()->columnWidth(1), 154);
+    QCOMPARE(f.sg()->columnWidth(2), 473);
+    QCOMPARE(f.column(0), QStringList(6, QString()));
+    QCOMPARE(f.column(1), (QStringList{" 一等奖", "", " 二等奖", "", " 三等奖", ""}));
+    QCOMPARE(f.column(2),
+        (QStringList{"D:\\photos\\new-0-2.jpg", "D:\\photos\\new-0-1.jpg", "D:\\photos\\new-1-2.jpg",
+            "D:\\photos\\new-1-1.jpg", "D:\\photos\\new-2-2.jpg", "D:\\photos\\new-2-1.jpg"}));
+
+    f.choose(1);
+    QCOMPARE(f.cell(0, 2), QStringLiteral("D:\\photos\\old-0-2.jpg"));
+    QCOMPARE(f.sg()->rowCount(), 6);
+
+    // Every opening starts again from the newest run.
+    f.reopen();
+    QCOMPARE(f.cb()->currentIndex(), 0);
+    QCOMPARE(f.cell(0, 2), QStringLiteral("D:\\photos\\new-0-2.jpg"));
+}
+
+void TestFrmview::deletingNewestOfThreeRuns()
+{
+    Fixture f;
+    const int first = f.sixWinnerRun(QStringLiteral("2027-01-05 09:00:00"), QStringLiteral("r1"));
+    const int second = f.sixWinnerRun(QStringLiteral("2027-01-05 10:00:00"), QStringLiteral("r2"));
+    const int third = f.sixWinnerRun(QStringLiteral("2027-01-05 11:00:00"), QStringLiteral("r3"));
+    QVERIFY(f.open());
+
+    MessageBox::setNextAnswer(MessageBox::No);
+    f.button("RzBitBtn4")->click();
+    QCOMPARE(f.cb()->count(), 3);
+    QCOMPARE(queryInt(f.db(), QStringLiteral("select count(*) from w_rundetail")), 18);
+
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    f.button("RzBitBtn4")->click();
+    const auto shown = MessageBox::history();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(1).text, kConfirm);
+    QCOMPARE(shown.at(1).caption, QStringLiteral("确认"));
+    QCOMPARE(shown.at(1).icon, MessageBox::Warning);
+    QCOMPARE(shown.at(1).buttons, MessageBox::Yes | MessageBox::No);
+
+    QCOMPARE(queryInt(f.db(), QStringLiteral("select count(*) from w_run where id=%1").arg(third)), 0);
+    QCOMPARE(queryInt(f.db(), QStringLiteral("select count(*) from w_rundetail where runid=%1").arg(third)), 0);
+    QCOMPARE(f.entries(),
+        (QStringList{QStringLiteral("开奖时间:2027-01-05 10:00:00"), QStringLiteral("开奖时间:2027-01-05 09:00:00")}));
+    QCOMPARE(f.view()->runIds(), (QList<int>{second, first}));
+    QCOMPARE(f.cb()->currentIndex(), -1);
+    QCOMPARE(f.sg()->rowCount(), 0);
+    QCOMPARE(f.header(1), QStringLiteral(" 奖项"));
+
+    // Nothing selected: exports and deletion do nothing.
+    MessageBox::clearHistory();
+    for (const char *b : {"RzBitBtn1", "RzBitBtn2", "RzBitBtn4"})
+        f.button(b)->click();
+    QVERIFY(SaveDialog::history().isEmpty());
+    QVERIFY(MessageBox::history().isEmpty());
+
+    // The entries still lead to their own runs.
+    f.choose(1);
+    QCOMPARE(f.cell(5, 2), QStringLiteral("D:\\photos\\r1-2-1.jpg"));
+    f.choose(0);
+    QCOMPARE(f.cell(5, 2), QStringLiteral("D:\\photos\\r2-2-1.jpg"));
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    f.button("RzBitBtn4")->click();
+    QCOMPARE(queryInt(f.db(), QStringLiteral("select count(*) from w_run")), 1);
+    QCOMPARE(queryInt(f.db(), QStringLiteral("select id from w_run")), first);
+    QCOMPARE(queryInt(f.db(), QStringLiteral("select count(*) from w_rundetail where runid=%1").arg(first)), 6);
+    QCOMPARE(f.view()->runIds(), QList<int>{first});
+    QCOMPARE(f.entries(), QStringList{QStringLiteral("开奖时间:2027-01-05 09:00:00")});
+}
+
+void TestFrmview::deletingOpenRunEndsIt_data()
+{
+    QTest::addColumn<bool>("deleteOpenRun");
+    QTest::newRow("open run deleted") << true;
+    QTest::newRow("finished run deleted") << false;
+}
+
+void TestFrmview::deletingOpenRunEndsIt()
+{
+    QFETCH(bool, deleteOpenRun);
+    Fixture f;
+    TfrmWin *win = Windows::main();
+    const int finished = f.sixWinnerRun(QStringLiteral("2027-01-05 09:00:00"), QStringLiteral("done"));
+    // The open run: the last class is done, the second of three is being drawn.
+    const int open = insertRun(f.db(), 1, QStringLiteral("2027-01-05 10:00:00"), 1, 0);
+    insertWinner(f.db(), open, 2, QStringLiteral("三等奖"), QStringLiteral("D:\\photos\\o1.jpg"));
+    QVERIFY(QSqlQuery(f.db()).exec(QStringLiteral("update w_bingo set runid=%1 where id=1").arg(open)));
+    win->setRunState({1, 0});
+    win->setStateLine(QStringLiteral("抽奖中...,当前奖项:\"二等奖\",已抽出0人"), QStringLiteral("继续当前抽奖"));
+    QVERIFY(f.open());
+
+    f.choose(deleteOpenRun ? 0 : 1);
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    f.button("RzBitBtn4")->click();
+    QCOMPARE(
+        queryInt(f.db(), QStringLiteral("select count(*) from w_run where id=%1").arg(deleteOpenRun ? open : finished)),
+        0);
+
+    // What the next draw finds: with no open run in the window and runid -1 it starts a new run
+    // rather than taking the newest remaining (finished) run for the open one.
+    const int runid = queryInt(f.db(), QStringLiteral("select runid from w_bingo where id=1"));
+    const QString state = win->findChild<QLabel *>(QStringLiteral("lblState"))->text();
+    const QString start = win->findChild<QPushButton *>(QStringLiteral("btnStart"))->text();
+    if (deleteOpenRun) {
+        QCOMPARE(runid, -1);
+        QCOMPARE(win->runState().curClass, -1);
+        QCOMPARE(win->runState().curBingoNum, 0);
+        QCOMPARE(state, QStringLiteral("当前尚未开始新抽奖"));
+        QCOMPARE(start, QStringLiteral("开始当前抽奖"));
+    } else {
+        QCOMPARE(runid, open);
+        QCOMPARE(win->runState().curClass, 1);
+        QCOMPARE(start, QStringLiteral("继续当前抽奖"));
+    }
+}
+
+void TestFrmview::photoPreview()
+{
+    Fixture f;
+    const QString a = f.dir.file(QStringLiteral("照片a.jpg"));
+    const QString b = f.dir.file(QStringLiteral("b.bmp"));
+    const QString bad = f.dir.file(QStringLiteral("bad.jpg"));
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    QVERIFY(photo.save(a));
+    photo = QImage(20, 50, QImage::Format_RGB32);
+    photo.fill(Qt::darkMagenta);
+    QVERIFY(photo.save(b));
+    QVERIFY(writeAll(bad, "not a picture"));
+    // Shown newest first: a, a moved photo, an empty winner, b (stored with backslashes), bad.
+    const int run = insertRun(f.db(), 1, QStringLiteral("2027-01-05 09:00:00"));
+    for (const QString &p : {bad, QString(b).replace(QLatin1Char('/'), QLatin1Char('\\')), QString(),
+             f.dir.file(QStringLiteral("moved.jpg")), a})
+        insertWinner(f.db(), run, 0, QStringLiteral("一等奖"), p);
+    QVERIFY(f.open());
+    QWidget *panel = f.child<QWidget>("Panel1");
+    QLabel *image = f.child<QLabel>("Image1");
+    auto shownSize = [image] { return image->pixmap().size(); };
+
+    f.clickRow(1);
+    QVERIFY(!panel->isVisible());
+    QTest::mouseClick(f.sg()->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(200, 5));
+    QVERIFY(!panel->isVisible());
+
+    f.clickRow(0);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(shownSize(), QSize(40, 30));
+    QVERIFY(image->hasScaledContents());
+    f.clickRow(1);
+    f.clickRow(2);
+    QCOMPARE(shownSize(), QSize(40, 30));
+    f.clickRow(3);
+    QCOMPARE(shownSize(), QSize(20, 50));
+
+    f.clickRow(4);
+    QCOMPARE(MessageBox::history().size(), 1);
+    QCOMPARE(MessageBox::history().at(0).caption, QStringLiteral("错误"));
+    QCOMPARE(shownSize(), QSize(20, 50));
+
+    // Once shown, the panel stays for later openings, with its photo.
+    f.reopen();
+    QVERIFY(panel->isVisible());
+    QCOMPARE(shownSize(), QSize(20, 50));
+}
+
+void TestFrmview::exportsOfTheRunShown()
+{
+    Fixture f;
+    const int run = insertRun(f.db(), 1, QStringLiteral("2027-01-05 09:00:00"));
+    insertWinner(f.db(), run, 1, QStringLiteral("二等奖"), QStringLiteral("D:\\photos\\0003.jpg"));
+    insertWinner(f.db(), run, 0, QStringLiteral("一等奖"), QStringLiteral("D:\\photos\\0012.jpg"));
+    insertWinner(f.db(), run, 0, QStringLiteral("一等奖"), QStringLiteral("D:\\photos\\0007.jpg"));
+    QVERIFY(f.open());
+
+    SaveDialog::setNextFileName(f.dir.file(QStringLiteral("结果")));
+    f.button("RzBitBtn1")->click();
+    QCOMPARE(readAll(f.dir.file(QStringLiteral("结果.txt"))),
+        QByteArray("====== \xD2\xBB\xB5\xC8\xBD\xB1 ======\r\nD:\\photos\\0007.jpg\r\nD:\\photos\\0012.jpg\r\n"
+                   "====== \xB6\xFE\xB5\xC8\xBD\xB1 ======\r\nD:\\photos\\0003.jpg\r\n"));
+
+    SaveDialog::setNextFileName(f.dir.file(QStringLiteral("结果.XLS")));
+    f.button("RzBitBtn2")->click();
+    QVERIFY(readAll(f.dir.file(QStringLiteral("结果.XLS"))).startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"));
+    QVERIFY(!QFile::exists(f.dir.file(QStringLiteral("结果.XLS.xls"))));
+
+    const auto asked = SaveDialog::history();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.at(0).name, QStringLiteral("sdtxt"));
+    QCOMPARE(asked.at(0).filter, QStringLiteral("文本文件(*.txt)"));
+    QCOMPARE(asked.at(1).name, QStringLiteral("sdXls"));
+    QCOMPARE(asked.at(1).filter, QStringLiteral("Excel文件(*.xls)"));
+    QVERIFY(MessageBox::history().isEmpty());
+
+    // Cancelled: nothing written. Unwritable: the operator is told.
+    const QStringList before = QDir(f.dir.path()).entryList(QDir::Files);
+    SaveDialog::setNextCancel();
+    f.button("RzBitBtn1")->click();
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), before);
+    SaveDialog::setNextFileName(f.dir.file(QStringLiteral("missing/结果")));
+    f.button("RzBitBtn2")->click();
+    QCOMPARE(MessageBox::history().size(), 1);
+    QCOMPARE(MessageBox::history().at(0).caption, QStringLiteral("错误"));
+}
+
+QTEST_MAIN(TestFrmview)
+#include "tst_frmview.moc"
