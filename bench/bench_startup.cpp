@@ -7,18 +7,27 @@
 // (it is told to quit as soon as that happens), the way an operator experiences it.
 
 #include "AppDir.h"
+#include "LocalHttpServer.h"
 #include "Startup.h"
 #include "TestSupport.h"
 #include "TfrmWin.h"
 #include "Windows.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
+
+// The update check asks a loopback port that refuses at once, never a server on the network.
+static void writeUpdateSettings(const QString &appDir)
+{
+    ld::test::writeAll(QDir(appDir).filePath(QStringLiteral("win.ini")),
+                       "[kestra]\r\nUpdateHost=" + ld::test::LocalHttpServer::refusingHostAndPort().toLatin1() + "\r\n");
+}
 
 static void BM_StartupInProcess(benchmark::State &state)
 {
@@ -27,10 +36,11 @@ static void BM_StartupInProcess(benchmark::State &state)
         ld::test::TempAppDir dir;
         QTemporaryDir runtime;
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        writeUpdateSettings(dir.path());
         state.ResumeTiming();
         {
             ld::Startup startup;
-            if (startup.run({}) != ld::Startup::Result::CreateWindows || !ld::gui::Windows::createAll()) {
+            if (startup.run({}, {}) != ld::Startup::Result::CreateWindows || !ld::gui::Windows::createAll()) {
                 state.SkipWithError("start-up failed");
                 break;
             }
@@ -56,6 +66,7 @@ static void BM_StartupProcess(benchmark::State &state)
         QTemporaryDir app, runtime;
         for (const char *f : {"luckydraw", "ini.mdb"})
             QFile::copy(ld::test::builtAppDir() + QLatin1Char('/') + QLatin1String(f), app.filePath(QLatin1String(f)));
+        writeUpdateSettings(app.path());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         env.insert(QStringLiteral("LUCKYDRAW_QUIT_WHEN_SHOWN"), QStringLiteral("1"));

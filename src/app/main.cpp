@@ -1,6 +1,7 @@
 #include "AppDir.h"
 #include "AppInfo.h"
 #include "Fonts.h"
+#include "MessageBox.h"
 #include "Startup.h"
 #include "TfrmWin.h"
 #include "Windows.h"
@@ -17,7 +18,10 @@ int main(int argc, char *argv[])
     ld::gui::Fonts::install();
 
     ld::Startup startup;
-    if (startup.run(app.arguments().mid(1)) != ld::Startup::Result::CreateWindows)
+    const auto updateNotice = [](const QString &text, const QString &caption) {
+        ld::gui::MessageBox::information(nullptr, caption, text);
+    };
+    if (startup.run(app.arguments().mid(1), updateNotice) != ld::Startup::Result::CreateWindows)
         return 0;
 
     if (!ld::gui::Windows::createAll())

@@ -15,6 +15,8 @@ inline const QString MainCaption = QStringLiteral("澄野照片抽奖软件 V8.3
 inline const QString ProductName = QStringLiteral("澄野照片抽奖软件V8.3");
 inline const QString Company = QStringLiteral("澄野软件");
 inline const QString WebAddress = QStringLiteral("http://www.chengye-soft.cn");
+/// The server the update check asks when "win.ini" names none.
+inline const QString UpdateHost = QStringLiteral("update.chengye-soft.cn");
 inline const QString Email = QStringLiteral("support@chengye-soft.cn");
 inline const QString Phone = QStringLiteral("0571-8802 6318, 138 5712 0436");
 

@@ -3,7 +3,6 @@
 #include "AppDir.h"
 #include "AppInfo.h"
 #include "IniFile.h"
-#include "UpdateCheck.h"
 
 namespace ld {
 
@@ -17,7 +16,7 @@ QString Startup::settingsFile()
     return AppDir::path() + QStringLiteral("win.ini");
 }
 
-Startup::Result Startup::run(const QStringList &args)
+Startup::Result Startup::run(const QStringList &args, const UpdateNotice &notice)
 {
     if (!m_instance.create())
         return Result::AnotherCopyRuns;
@@ -28,7 +27,7 @@ Startup::Result Startup::run(const QStringList &args)
     }
 
     IniFile settings(settingsFile());
-    if (CheckForUpdate(settings, args) == UpdateOutcome::End)
+    if (CheckForUpdate(settings, args, notice) == UpdateOutcome::End)
         return Result::UpdateEnds;
     return Result::CreateWindows;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NamedMutex.h"
+#include "UpdateCheck.h"
 
 #include <QStringList>
 
@@ -14,8 +15,9 @@ public:
     enum class Result { CreateWindows, AnotherCopyRuns, UpdaterRuns, UpdateEnds };
 
     Startup();
-    /// Runs the checks with `args`, the program's own arguments.
-    Result run(const QStringList &args);
+    /// Runs the checks with `args`, the program's own arguments; `notice` shows the update
+    /// message when the updater does not take over.
+    Result run(const QStringList &args, const UpdateNotice &notice);
 
     static QString settingsFile(); ///< AppDir + "win.ini"
 

@@ -1,4 +1,6 @@
 #include "AppInfo.h"
+#include "IniFile.h"
+#include "LocalHttpServer.h"
 #include "MessageBox.h"
 #include "NamedMutex.h"
 #include "Store.h"
@@ -9,6 +11,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -21,7 +25,8 @@ using namespace ld::test;
 
 namespace {
 
-// A copy of the ready-to-run folder with its own runtime folder for the named mutexes.
+// A copy of the ready-to-run folder with its own runtime folder for the named mutexes. Its update
+// check asks a loopback port that refuses at once unless a test names its own server.
 struct InstalledCopy
 {
     QTemporaryDir appDir;
@@ -31,6 +36,11 @@ struct InstalledCopy
     {
         for (const char *f : {"luckydraw", "ini.mdb"})
             QFile::copy(builtAppDir() + QLatin1Char('/') + QLatin1String(f), appDir.filePath(QLatin1String(f)));
+        setUpdateHost(LocalHttpServer::refusingHostAndPort());
+    }
+    bool setUpdateHost(const QString &host) const
+    {
+        return writeAll(appDir.filePath(QStringLiteral("win.ini")), "[kestra]\r\nUpdateHost=" + host.toLatin1() + "\r\n");
     }
     QProcessEnvironment env() const
     {
@@ -39,11 +49,11 @@ struct InstalledCopy
         e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         return e;
     }
-    void start(QProcess &p) const
+    void start(QProcess &p, const QStringList &args = {}) const
     {
         p.setProcessEnvironment(env());
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(appDir.filePath(QStringLiteral("luckydraw")), {});
+        p.start(appDir.filePath(QStringLiteral("luckydraw")), args);
     }
 };
 
@@ -63,6 +73,7 @@ private slots:
     void damagedDatabaseEndsBeforeAnyWindow();
     void aboutWindow();
     void processStartsOnceAndStandsAsideForUpdater();
+    void processHandsOverToUpdaterWithItsArguments();
 };
 
 void TestStartup::windowsCreatedMainFirst()
@@ -155,6 +166,37 @@ void TestStartup::processStartsOnceAndStandsAsideForUpdater()
     QVERIFY(!QFileInfo::exists(win));
     updater.kill();
     updater.waitForFinished();
+}
+
+void TestStartup::processHandsOverToUpdaterWithItsArguments()
+{
+    InstalledCopy copy;
+    LocalHttpServer server;
+    server.setResponse(LocalHttpServer::response(200, "8.4\r\n"));
+    QVERIFY(copy.setUpdateHost(server.hostAndPort()));
+    QVERIFY(QFile::copy(testToolsDir() + QStringLiteral("/fakeupdater"),
+                        copy.appDir.filePath(QStringLiteral("liveupdate1.exe"))));
+
+    QProcess program;
+    copy.start(program, {QStringLiteral("a"), QStringLiteral("b c")});
+    QVERIFY(program.waitForStarted());
+    // The test's server answers only while this loop turns.
+    QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 30000);
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+
+    const QString record = copy.appDir.filePath(QStringLiteral("updater-args.json"));
+    QTRY_VERIFY(QFileInfo::exists(record));
+    QStringList updaterGot;
+    for (const QJsonValue &v : QJsonDocument::fromJson(readAll(record)).array())
+        updaterGot << v.toString();
+    QCOMPARE(updaterGot, (QStringList{QStringLiteral("8.4"), QStringLiteral("8.3"), QStringLiteral("a"),
+                                      QStringLiteral("b c")}));
+    QCOMPARE(IniFile(copy.appDir.filePath(QStringLiteral("win.ini"))).value(QStringLiteral("kestra"),
+                                                                            QStringLiteral("ignoreupdate")),
+             QStringLiteral("1"));
+    QVERIFY(!QFileInfo::exists(copy.appDir.filePath(QStringLiteral("win.mdb"))));
+    writeAll(copy.appDir.filePath(QStringLiteral("updater-release")), QByteArray());
 }
 
 QTEST_MAIN(TestStartup)
