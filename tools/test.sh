@@ -23,4 +23,26 @@ if command -v Xvfb >/dev/null 2>&1; then
   done
 fi
 
+# Sound tests play into a PulseAudio server of their own with a null sink: no sound card needed,
+# and no other server of this user (or another test run) is touched. Root is fine here: the server
+# only warns, and it keeps its socket, pid file and state in a private folder.
+stop_pulse() {
+  if [ -n "${PULSE_DIR:-}" ]; then
+    PULSE_RUNTIME_PATH="$PULSE_DIR" pulseaudio --kill 2>/dev/null || true
+    rm -rf "$PULSE_DIR"
+  fi
+}
+if command -v pulseaudio >/dev/null 2>&1; then
+  PULSE_DIR=$(mktemp -d "${TMPDIR:-/tmp}/luckydraw-pulse.XXXXXX")
+  if PULSE_RUNTIME_PATH="$PULSE_DIR" PULSE_STATE_PATH="$PULSE_DIR" \
+      pulseaudio -D -n --exit-idle-time=-1 --log-target=file:"$PULSE_DIR/log" \
+        --load="module-null-sink sink_name=nullsink" \
+        --load="module-native-protocol-unix socket=$PULSE_DIR/native auth-anonymous=1"; then
+    export PULSE_SERVER="unix:$PULSE_DIR/native"
+  else
+    echo "PulseAudio did not start; the sound tests will skip playing." >&2
+  fi
+fi
+trap 'cleanup; stop_pulse' EXIT
+
 ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
