@@ -39,7 +39,6 @@ SetupResult DrawEngine::open(const DrawSettings &settings, const QStringList &ca
     m_press = PressState::Busy;
     m_lastPress = Clock::instance().monotonicMs() - 2 * kPressGapMs;
     m_runId = -1;
-    m_shownClass = -1;
 
     repairResumedRun();
 
@@ -186,8 +185,7 @@ ClassView DrawEngine::showClass(bool advancing)
                           QStringLiteral("update w_bingo set runid=-1 where id=") + num(m_settings.activityNo)});
         m_presetLines.clear();
         m_classPresets.clear();
-        m_shownClass = -1;
-        return view;
+            return view;
     }
 
     const PrizeClass &cls = classes.at(i);
@@ -213,7 +211,6 @@ ClassView DrawEngine::showClass(bool advancing)
     view.screenCount = m_screenCount;
     view.photoSizeMode = m_settings.photoSizeMode;
     m_classPresets = m_presetLines.isEmpty() ? QStringList() : PresetWinners::classPresets(m_presetLines, cls.name);
-    m_shownClass = i;
     return view;
 }
 

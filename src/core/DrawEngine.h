@@ -101,10 +101,21 @@ struct CloseResult
     RunState runState;
 };
 
-/// The rules of one draw window opening: setup, press states, Start, the rolling picks, Stop with
-/// its recording, class progression, the end of the run and closing. The window shows what the
-/// engine decides and mirrors runState() into the main window. The clock gives the press gap;
-/// the random source every position.
+/// The rules of the draw window: setup, press states, Start, the rolling picks, Stop with its
+/// recording, class progression, the end of the run and closing. The window shows what the engine
+/// decides and mirrors every runState it returns into the main window's run state. The press gap
+/// runs on Clock::instance(); every position comes from the random source.
+///
+/// How the window drives it:
+/// - FormActivate: open(); show the preset messages, AddListLine each list line, show the class,
+///   then the help box.
+/// - btnStartClick and the keys: press(). Start: start(); show its class view (Ended: the end texts
+///   and message); when rolling, caption "停止", background music, one tick. Stop: timer off, caption
+///   "开始", stop(); not recorded: show the error and stop there; else show the winners when
+///   redrawn and the message if any, announce, AddListLine each winner, then finishStop().
+///   RunOver: timer off.
+/// - Timer1Timer: timer off; tick(); when rolling, show the picks and switch the timer on.
+/// - ESC and closing: close(); refused: show the refusal and stay open.
 class DrawEngine
 {
 public:
@@ -167,7 +178,6 @@ private:
     std::vector<char> m_reserved;
     RunState m_run;
     int m_runId = -1;
-    int m_shownClass = -1;
     int m_screenCount = 1;
     int m_columnCount = 1;
     qint64 m_lastPress = 0;

@@ -57,9 +57,9 @@ struct Draw
         engine = std::make_unique<DrawEngine>(store, random);
     }
 
+    /// Opens the draw window again: the same engine, as the window keeps it.
     SetupResult open()
     {
-        engine = std::make_unique<DrawEngine>(store, random);
         SetupResult r = engine->open(settings, candidates, run);
         run = r.runState;
         return r;
