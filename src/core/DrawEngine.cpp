@@ -243,7 +243,8 @@ StartResult DrawEngine::start()
     m_press = PressState::Busy;
     result.classView = showClass(true);
     result.runState = m_run;
-    if (m_run.curClass == -1) {
+    // A run state naming no class of the list (a damaged run row) cannot be drawn from.
+    if (m_run.curClass < 0 || m_run.curClass >= m_settings.classes.size()) {
         m_press = PressState::Idle;
         return result;
     }

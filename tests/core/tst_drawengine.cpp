@@ -158,6 +158,7 @@ private slots:
     void stopsOfAClass();
     void exactWinnersForASeed();
     void classProgressionAndEndOfRun();
+    void runStateBeyondTheClassList();
     void closingAtOnceDeletesTheRun_data();
     void closingAtOnceDeletesTheRun();
     void resumeAfterClosingMidClass();
@@ -320,6 +321,20 @@ void TestDrawEngine::classProgressionAndEndOfRun()
     QVERIFY(c.closed);
     QVERIFY(!c.runDeleted);
     QCOMPARE(d.value(QStringLiteral("select count(*) from w_run where id=%1").arg(runId)).toInt(), 1);
+}
+
+void TestDrawEngine::runStateBeyondTheClassList()
+{
+    Draw d;
+    d.candidates = photos(10);
+    d.settings.classes = {cls("一等奖", 1, 1)};
+    QVERIFY(d.exec(QStringLiteral("insert into w_run(bingoid,btime,curclass,curbingonum) values(1,'2026-12-31 20:00:00',4,0)")));
+    d.run = RunState{4, 0};
+    const SetupResult r = d.open();
+    QCOMPARE(r.classView.kind, ClassView::Unchanged);
+    QVERIFY(!d.start().rolling);
+    QCOMPARE(d.engine->pressState(), PressState::Idle);
+    QCOMPARE(d.value(QStringLiteral("select count(*) from w_rundetail")).toInt(), 0);
 }
 
 void TestDrawEngine::closingAtOnceDeletesTheRun_data()
