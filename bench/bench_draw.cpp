@@ -53,7 +53,7 @@ QString photoFolder()
 
 /// A camera-sized photo: a coloured backdrop, a figure, its number, and sensor-like noise so that
 /// it decodes like a real photo rather than a flat picture.
-void makePhoto(int i, const QString &path)
+void makePhoto(int i, const QString& path)
 {
     QImage image(kPhotoSize, QImage::Format_RGB32);
     QPainter p(&image);
@@ -74,7 +74,7 @@ void makePhoto(int i, const QString &path)
     p.end();
     quint32 x = 2463534242u + quint32(i);
     for (int y = 0; y < image.height(); ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int c = 0; c < image.width(); ++c) {
             x ^= x << 13;
             x ^= x >> 17;
@@ -135,7 +135,7 @@ DrawLayout::Grid screenGrid(int cells, int columns)
 /// A draw engine opened on `candidates` in a throw-away application folder, rolling.
 struct RollingDraw
 {
-    RollingDraw(const QStringList &candidates, int cells, bool allowRepeat = true)
+    RollingDraw(const QStringList& candidates, int cells, bool allowRepeat = true)
         : random(7)
     {
         store.OpenDatabase();
@@ -146,7 +146,7 @@ struct RollingDraw
         c.rec = ClassRec::newClass();
         c.rec.TotalNum = cells;
         c.rec.ScreenNum = cells;
-        settings.classes = {c};
+        settings.classes = { c };
         settings.allowRepeat = allowRepeat;
         engine->open(settings, candidates, RunState());
         clock.advanceMs(1500);
@@ -165,7 +165,7 @@ qint64 peakResidentKb()
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
+    for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').first().toLongLong();
     }
@@ -179,7 +179,7 @@ void resetPeak()
         f.write("5");
 }
 
-void waitFilled(PhotoCache &cache)
+void waitFilled(PhotoCache& cache)
 {
     QEventLoop loop;
     QObject::connect(&cache, &PhotoCache::filled, &loop, &QEventLoop::quit);
@@ -190,7 +190,7 @@ void waitFilled(PhotoCache &cache)
 
 } // namespace
 
-static void BM_PeakMemory(benchmark::State &state)
+static void BM_PeakMemory(benchmark::State& state)
 {
     const QStringList candidates = photos(10000);
     for (auto _ : state) {
@@ -211,7 +211,7 @@ static void BM_PeakMemory(benchmark::State &state)
 }
 BENCHMARK(BM_PeakMemory)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-static void BM_TickPicksAndLayout(benchmark::State &state)
+static void BM_TickPicksAndLayout(benchmark::State& state)
 {
     const int cells = int(state.range(0));
     RollingDraw draw(names(20000), cells);
@@ -224,8 +224,8 @@ static void BM_TickPicksAndLayout(benchmark::State &state)
 }
 BENCHMARK(BM_TickPicksAndLayout)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-static void paintTick(QPainter &painter, const DrawLayout::Grid &grid, const QVector<int> &picks,
-                      const std::function<QImage(int)> &imageOf)
+static void paintTick(QPainter& painter, const DrawLayout::Grid& grid, const QVector<int>& picks,
+    const std::function<QImage(int)>& imageOf)
 {
     for (int i = 0; i < picks.size(); ++i) {
         const QImage image = imageOf(picks.at(i));
@@ -233,7 +233,7 @@ static void paintTick(QPainter &painter, const DrawLayout::Grid &grid, const QVe
     }
 }
 
-static void BM_WarmTick(benchmark::State &state)
+static void BM_WarmTick(benchmark::State& state)
 {
     const QStringList candidates = photos(kDistinctPhotos);
     RollingDraw draw(candidates, 100);
@@ -250,7 +250,7 @@ static void BM_WarmTick(benchmark::State &state)
 }
 BENCHMARK(BM_WarmTick)->Unit(benchmark::kMillisecond);
 
-static void BM_ColdTick(benchmark::State &state)
+static void BM_ColdTick(benchmark::State& state)
 {
     const QStringList candidates = photos(kDistinctPhotos);
     RollingDraw draw(candidates, 100);
@@ -263,13 +263,13 @@ static void BM_ColdTick(benchmark::State &state)
         paintTick(painter, grid, tick.picks, [&](int p) {
             const QImage full(candidates.at(p));
             return full.scaled(DrawLayout::photoSize(full.size(), grid.cellSize(), 0), Qt::IgnoreAspectRatio,
-                               Qt::SmoothTransformation);
+                Qt::SmoothTransformation);
         });
     }
 }
 BENCHMARK(BM_ColdTick)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
-static void BM_CacheFill1000(benchmark::State &state)
+static void BM_CacheFill1000(benchmark::State& state)
 {
     const QStringList candidates = photos(1000);
     const DrawLayout::Grid grid = screenGrid(10, 5);
@@ -309,7 +309,7 @@ struct WonPool
 
 } // namespace
 
-static void BM_StopRedraw(benchmark::State &state)
+static void BM_StopRedraw(benchmark::State& state)
 {
     WonPool pool;
     Mt64Random random(3);
@@ -325,7 +325,7 @@ static void BM_StopRedraw(benchmark::State &state)
 }
 BENCHMARK(BM_StopRedraw)->Unit(benchmark::kMicrosecond);
 
-static void BM_StopRetryText(benchmark::State &state)
+static void BM_StopRetryText(benchmark::State& state)
 {
     WonPool pool;
     Mt64Random random(3);
@@ -346,7 +346,7 @@ static void BM_StopRetryText(benchmark::State &state)
 }
 BENCHMARK(BM_StopRetryText)->Unit(benchmark::kMicrosecond);
 
-static void BM_StopRetryBitmap(benchmark::State &state)
+static void BM_StopRetryBitmap(benchmark::State& state)
 {
     WonPool pool;
     Mt64Random random(3);
@@ -365,7 +365,7 @@ static void BM_StopRetryBitmap(benchmark::State &state)
 }
 BENCHMARK(BM_StopRetryBitmap)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -6,7 +6,7 @@
 
 namespace ld::DrawLayout {
 
-ScreenLayout arrangeScreen(const ScreenInput &in)
+ScreenLayout arrangeScreen(const ScreenInput& in)
 {
     ScreenLayout out;
     const int W = in.window.width();
@@ -21,8 +21,7 @@ ScreenLayout arrangeScreen(const ScreenInput &in)
     out.subtitle = QRect(QPoint(subLeft, subTop), in.subtitle);
 
     out.buttonVisible = !in.hideButton;
-    out.button = QRect(QPoint(centred(W, in.button.width()), H - kButtonBottomMargin - in.button.height()),
-                       in.button);
+    out.button = QRect(QPoint(centred(W, in.button.width()), H - kButtonBottomMargin - in.button.height()), in.button);
 
     const int listTop = in.subtitleVisible ? subTop + 2 * in.subtitle.height() : subTop + 10;
     const int listHeight = out.buttonVisible ? out.button.top() - listTop - 20 : H - listTop - 20;
@@ -39,7 +38,7 @@ ScreenLayout arrangeScreen(const ScreenInput &in)
     return out;
 }
 
-ClassDisplayLayout arrangeClassDisplay(const ClassDisplayInput &in)
+ClassDisplayLayout arrangeClassDisplay(const ClassDisplayInput& in)
 {
     ClassDisplayLayout out;
     const int nameTop = in.hideClassName ? -in.className.height() - 1 : kClassNameTop;
@@ -48,12 +47,11 @@ ClassDisplayLayout arrangeClassDisplay(const ClassDisplayInput &in)
     out.memo = QRect(QPoint(centred(in.prizePanelWidth, in.memo.width()), kMemoTop), in.memo);
     out.pictureVisible = in.hasPicture;
     const QSize pic = in.hasPicture ? in.picture : QSize(in.picture.width(), 1);
-    out.picture = QRect(QPoint(centred(in.prizePanelWidth, pic.width()), out.memo.top() + out.memo.height() + 10),
-                        pic);
+    out.picture = QRect(QPoint(centred(in.prizePanelWidth, pic.width()), out.memo.top() + out.memo.height() + 10), pic);
     return out;
 }
 
-QString baseName(const QString &path)
+QString baseName(const QString& path)
 {
     const qsizetype slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     const QString name = path.mid(slash + 1);
@@ -61,7 +59,7 @@ QString baseName(const QString &path)
     return dot < 0 ? name : name.left(dot);
 }
 
-QString listLineText(const QString &text)
+QString listLineText(const QString& text)
 {
     // Only full paths count: a class name must never be taken for a file of the working folder.
     const QFileInfo info(AppDir::toNative(text));
@@ -70,7 +68,7 @@ QString listLineText(const QString &text)
     return text;
 }
 
-Grid arrangeGrid(const GridInput &in)
+Grid arrangeGrid(const GridInput& in)
 {
     Grid g;
     g.cells = in.cells;
@@ -122,7 +120,7 @@ QRect Grid::photoRect(int i, QSize photo, int photoSizeMode) const
     return QRect(QPoint(left, topEdge), s);
 }
 
-QPoint captionPos(const QRect &photo, QSize caption)
+QPoint captionPos(const QRect& photo, QSize caption)
 {
     return QPoint(photo.left() + (photo.width() - caption.width()) / 2, photo.top() + photo.height() + 2);
 }

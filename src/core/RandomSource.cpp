@@ -6,8 +6,7 @@ namespace ld {
 
 Mt64Random::Mt64Random(quint64 seed)
     : m_gen(seed)
-{
-}
+{ }
 
 quint64 Mt64Random::clockSeed()
 {

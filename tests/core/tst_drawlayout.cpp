@@ -93,10 +93,9 @@ void TestDrawLayout::classDisplay_data()
 
     // Class panel 842 wide, name 200 x 40; prize panel 265 wide, memo of three lines (60 high) at 116.
     QTest::newRow("shown") << false << true << QRect(321, 12, 200, 40) << QRect(72, 186, 120, 90);
-    QTest::newRow("name hidden above the panel") << true << true << QRect(321, -41, 200, 40)
-                                                 << QRect(72, 186, 120, 90);
-    QTest::newRow("no picture: hidden, one pixel high") << false << false << QRect(321, 12, 200, 40)
-                                                        << QRect(72, 186, 120, 1);
+    QTest::newRow("name hidden above the panel") << true << true << QRect(321, -41, 200, 40) << QRect(72, 186, 120, 90);
+    QTest::newRow("no picture: hidden, one pixel high")
+        << false << false << QRect(321, 12, 200, 40) << QRect(72, 186, 120, 1);
 }
 
 void TestDrawLayout::classDisplay()
@@ -138,8 +137,8 @@ void TestDrawLayout::grid_data()
         << 6 << 4 << 12 << true << 4 << 2 << QSize(200, 236) << 52 << QPoint(220, 326);
     QTest::newRow("5 columns, 3 cells: one row of thirds")
         << 3 << 5 << 12 << true << 3 << 1 << QSize(273, 510) << 52 << QPoint(586, 52);
-    QTest::newRow("captions off leave no room") << 6 << 4 << 12 << false << 4 << 2 << QSize(200, 254) << 52
-                                                 << QPoint(220, 326);
+    QTest::newRow("captions off leave no room")
+        << 6 << 4 << 12 << false << 4 << 2 << QSize(200, 254) << 52 << QPoint(220, 326);
     QTest::newRow("class name hidden: grid from the top")
         << 3 << 5 << -31 << false << 3 << 1 << QSize(273, 580) << 0 << QPoint(586, 0);
     QTest::newRow("last screen of a class: 2 larger cells")
@@ -177,16 +176,16 @@ void TestDrawLayout::photoSizes_data()
     QTest::addColumn<QSize>("cell");
     QTest::addColumn<QSize>("shown");
 
-    QTest::newRow("same proportions: stretched to the cell") << 1 << QSize(4000, 3000) << QSize(200, 236)
-                                                              << QSize(200, 236);
-    QTest::newRow("same proportions: small photo stretched too") << 1 << QSize(50, 40) << QSize(200, 236)
-                                                                  << QSize(200, 236);
-    QTest::newRow("own proportions: small photo at its own size") << 0 << QSize(100, 80) << QSize(200, 236)
-                                                                   << QSize(100, 80);
-    QTest::newRow("own proportions: wide photo fills the width") << 0 << QSize(4000, 3000) << QSize(200, 236)
-                                                                  << QSize(200, 150);
-    QTest::newRow("own proportions: tall photo fills the height") << 0 << QSize(3000, 4000) << QSize(200, 236)
-                                                                   << QSize(177, 236);
+    QTest::newRow("same proportions: stretched to the cell")
+        << 1 << QSize(4000, 3000) << QSize(200, 236) << QSize(200, 236);
+    QTest::newRow("same proportions: small photo stretched too")
+        << 1 << QSize(50, 40) << QSize(200, 236) << QSize(200, 236);
+    QTest::newRow("own proportions: small photo at its own size")
+        << 0 << QSize(100, 80) << QSize(200, 236) << QSize(100, 80);
+    QTest::newRow("own proportions: wide photo fills the width")
+        << 0 << QSize(4000, 3000) << QSize(200, 236) << QSize(200, 150);
+    QTest::newRow("own proportions: tall photo fills the height")
+        << 0 << QSize(3000, 4000) << QSize(200, 236) << QSize(177, 236);
     QTest::newRow("half rounds to even below") << 0 << QSize(295, 2000) << QSize(400, 600) << QSize(88, 600);
     QTest::newRow("half rounds to even above") << 0 << QSize(305, 2000) << QSize(400, 600) << QSize(92, 600);
     QTest::newRow("half rounds to even, width-limited") << 0 << QSize(2000, 295) << QSize(600, 400) << QSize(600, 88);
