@@ -7,5 +7,6 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLUCKYDRAW_BUILD_TESTS=ON 
 cmake --build build-bench -j"$(nproc)"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 for b in build-bench/bench/bench_*; do
-  [ -x "$b" ] && "$b" "$@"
+  # Skip the build's own folders (bench_*_autogen) beside the programs.
+  if [ -f "$b" ] && [ -x "$b" ]; then "$b" "$@"; fi
 done

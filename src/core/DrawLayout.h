@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+namespace ld {
+
+/// Where everything of the draw screen goes. Pure arithmetic on the window size, the sizes the
+/// labels take for their texts and fonts, and the activity's options; the window only applies it.
+/// Divisions drop the remainder, as the screen has always been laid out.
+namespace DrawLayout {
+
+constexpr int kTitleTop = 20;
+constexpr int kListLeft = 11;
+constexpr int kPrizeWidth = 265;
+constexpr int kPrizeRightMargin = 20;
+constexpr int kPanelGap = 3;
+constexpr int kButtonBottomMargin = 35;
+constexpr int kClassNameTop = 12;
+constexpr int kPrizeTop = 92;
+constexpr int kMemoTop = 116;
+constexpr int kCellGap = 20;
+
+/// Left edge that centres a control of `controlWidth` in a panel of `panelWidth`.
+constexpr int centred(int panelWidth, int controlWidth)
+{
+    return (panelWidth - controlWidth) / 2;
+}
+
+struct ScreenInput
+{
+    QSize window;
+    QSize title; ///< the title label sized to its text and font (width 0 when it is empty)
+    QSize subtitle; ///< the same for the subtitle
+    bool titleVisible = true; ///< the title text is not empty
+    bool subtitleVisible = true; ///< the subtitle text is not empty
+    QSize button = QSize(251, 52);
+    int listWidth = 136;
+    bool hideButton = false;
+    bool hideList = false;
+    bool hidePrize = false;
+};
+
+struct ScreenLayout
+{
+    QRect title;
+    QRect subtitle;
+    QRect button;
+    QRect list; ///< the winners list panel pnlList
+    QRect prize; ///< the prize panel pnlPrize
+    QRect classPanel; ///< the middle panel pnlClass with the grid
+    bool titleVisible = true;
+    bool subtitleVisible = true;
+    bool buttonVisible = true;
+    bool listVisible = true;
+    bool prizeVisible = true;
+};
+
+/// The arrangement made once when the draw window opens.
+ScreenLayout arrangeScreen(const ScreenInput& in);
+
+struct ClassDisplayInput
+{
+    int classPanelWidth = 0;
+    QSize className; ///< lblClassName sized to the class name in its font
+    bool hideClassName = false;
+    int prizePanelWidth = 0;
+    QSize prize; ///< lblPrize
+    QSize memo; ///< lblMemoPrize
+    QSize picture; ///< the prize picture at its own size
+    bool hasPicture = false;
+};
+
+struct ClassDisplayLayout
+{
+    QRect className; ///< in pnlClass; above the panel's top edge when hidden
+    QRect prize; ///< in pnlPrize
+    QRect memo;
+    QRect picture; ///< height 1 when there is no picture
+    bool pictureVisible = false;
+};
+
+/// The class name and the prize panel, arranged whenever a class is shown.
+ClassDisplayLayout arrangeClassDisplay(const ClassDisplayInput& in);
+
+/// The text of a winners-list line: the file name without folder and extension when `text` is
+/// an existing file (a winner's photo), else the text itself (a class name).
+QString listLineText(const QString& text);
+/// The file name of a path without folder and extension ("D:\photos\财务部.jpg" gives "财务部").
+QString baseName(const QString& path);
+/// Top of the winners list label: at the panel's top while it fits, else its last line at the
+/// panel's bottom edge.
+constexpr int listLabelTop(int panelHeight, int labelHeight)
+{
+    return panelHeight - labelHeight < 0 ? panelHeight - labelHeight : 0;
+}
+
+/// The rolling timer's interval in milliseconds for the activity's speed setting.
+constexpr int rollingInterval(int speed)
+{
+    return speed < 10 ? 10 : speed;
+}
+
+struct GridInput
+{
+    int cells = 0;
+    int columnCount = 1; ///< the class's Cols + 1
+    QSize panel; ///< pnlClass
+    int classNameTop = kClassNameTop;
+    int classNameHeight = 0;
+    bool captionsShown = true; ///< the class's ShowPicName is 1
+    int captionHeight = 0; ///< one line of the class font
+};
+
+/// The cells of the grid: rows filled left to right, top to bottom, a short last row at the left.
+struct Grid
+{
+    int cells = 0;
+    int cols = 0;
+    int rows = 0;
+    int cellWidth = 0;
+    int cellHeight = 0;
+    int top = 0; ///< room above the grid for the class name
+    int gapY = kCellGap;
+
+    QSize cellSize() const { return QSize(cellWidth, cellHeight); }
+    /// Column and row (from 0) of cell `i`.
+    QPoint cellPos(int i) const { return QPoint(i % cols, i / cols); }
+    /// The picture of cell `i` for a photo of `photo` pixels, centred in its cell.
+    QRect photoRect(int i, QSize photo, int photoSizeMode) const;
+};
+
+Grid arrangeGrid(const GridInput& in);
+
+/// The size a photo is shown at in a cell. Mode 1 stretches every photo to the cell; mode 0
+/// keeps a photo that fits at its own size and shrinks a larger one, proportions kept.
+QSize photoSize(QSize photo, QSize cell, int photoSizeMode);
+/// num / den rounded to the nearest integer, halves to the even neighbour (den > 0, num >= 0).
+qint64 roundHalfEven(qint64 num, qint64 den);
+/// Top-left of a caption of `caption` size under the picture `photo`.
+QPoint captionPos(const QRect& photo, QSize caption);
+
+} // namespace DrawLayout
+
+} // namespace ld

@@ -1,0 +1,697 @@
+#include "Clock.h"
+#include "DrawEngine.h"
+#include "DrawTexts.h"
+#include "RandomSource.h"
+#include "Store.h"
+#include "TestSupport.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ld;
+using namespace ld::test;
+
+namespace {
+
+PrizeClass cls(const QString& name, int total, int screen, int cols = 0)
+{
+    PrizeClass c;
+    c.name = name;
+    c.rec = ClassRec::newClass();
+    c.rec.TotalNum = total;
+    c.rec.ScreenNum = screen;
+    c.rec.Cols = cols;
+    return c;
+}
+
+QString photo(int p)
+{
+    return QStringLiteral("C:\\photos\\p%1.jpg").arg(p, 3, 10, QLatin1Char('0'));
+}
+
+QStringList photos(int n)
+{
+    QStringList list;
+    for (int p = 0; p < n; ++p)
+        list << photo(p);
+    return list;
+}
+
+QSet<int> setOf(const QVector<int>& v)
+{
+    return QSet<int>(v.begin(), v.end());
+}
+
+/// One activity's draw on a real store, driven the way the window drives it: presses with the
+/// 1000 ms gap on a test clock, the run state mirrored as the main window holds it.
+struct Draw
+{
+    explicit Draw(quint64 seed = 1)
+        : random(seed)
+    {
+        store.OpenDatabase();
+        settings.photoFolder = QStringLiteral("C:\\photos\\");
+        engine = std::make_unique<DrawEngine>(store, random);
+    }
+
+    /// Opens the draw window again: the same engine, as the window keeps it.
+    SetupResult open()
+    {
+        SetupResult r = engine->open(settings, candidates, run);
+        run = r.runState;
+        return r;
+    }
+
+    StartResult start()
+    {
+        clock.advanceMs(1500);
+        if (engine->press() != PressAction::Start)
+            return StartResult();
+        StartResult r = engine->start();
+        run = r.runState;
+        return r;
+    }
+
+    /// Rolls `ticks` ticks after a Start, then stops; `lastTick` gets the screen at the stop.
+    StopResult stop(QVector<int>* lastTick = nullptr, int ticks = 3)
+    {
+        TickResult t;
+        for (int i = 0; i < ticks; ++i)
+            t = engine->tick();
+        if (lastTick)
+            *lastTick = t.picks;
+        clock.advanceMs(1500);
+        if (engine->press() != PressAction::Stop)
+            return StopResult();
+        StopResult r = engine->stop();
+        run = r.runState;
+        if (r.recorded)
+            engine->finishStop();
+        return r;
+    }
+
+    StopResult startAndStop(QVector<int>* lastTick = nullptr)
+    {
+        if (!start().rolling)
+            return StopResult();
+        return stop(lastTick);
+    }
+
+    CloseResult close()
+    {
+        CloseResult r = engine->close();
+        run = r.runState;
+        return r;
+    }
+
+    QList<QVariantList> rows(const QString& sql)
+    {
+        QList<QVariantList> out;
+        QSqlQuery q(store.database());
+        if (!q.exec(sql))
+            return out;
+        while (q.next()) {
+            QVariantList row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row << q.value(i);
+            out << row;
+        }
+        return out;
+    }
+    QVariant value(const QString& sql)
+    {
+        const QList<QVariantList> r = rows(sql);
+        return r.isEmpty() ? QVariant() : r.first().first();
+    }
+    bool exec(const QString& sql) { return QSqlQuery(store.database()).exec(sql); }
+    QVector<int> winnersOfRun(int runId)
+    {
+        QVector<int> out;
+        for (const QVariantList& r :
+            rows(QStringLiteral("select personline from w_rundetail where runid=%1 order by id").arg(runId)))
+            out << r.first().toInt();
+        return out;
+    }
+
+    TempAppDir dir;
+    MockClock clock;
+    Store store;
+    Mt64Random random;
+    std::unique_ptr<DrawEngine> engine;
+    DrawSettings settings;
+    QStringList candidates;
+    RunState run;
+};
+
+} // namespace
+
+class TestDrawEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newRunIsRecorded();
+    void stopsOfAClass_data();
+    void stopsOfAClass();
+    void exactWinnersForASeed();
+    void classProgressionAndEndOfRun();
+    void runStateBeyondTheClassList();
+    void closingAtOnceDeletesTheRun_data();
+    void closingAtOnceDeletesTheRun();
+    void resumeAfterClosingMidClass();
+    void repairGoesBackToARaisedClass_data();
+    void repairGoesBackToARaisedClass();
+    void pressGapBusyAndEscape();
+    void presetWinnersFirst_data();
+    void presetWinnersFirst();
+    void presetsOfOtherClassesNeverDrawnAtRandom();
+    void repeatWinners_data();
+    void repeatWinners();
+    void shortOfCandidates();
+    void failedRecordingWritesNothing_data();
+    void failedRecordingWritesNothing();
+};
+
+void TestDrawEngine::newRunIsRecorded()
+{
+    Draw d;
+    d.candidates = photos(10);
+    d.settings.classes = { cls("一等奖", 1, 1), cls("二等奖", 2, 2), cls("三等奖", 3, 3) };
+    const SetupResult r = d.open();
+    QVERIFY(r.error.isEmpty());
+    QCOMPARE(r.runState.curClass, 2);
+    QCOMPARE(r.runState.curBingoNum, 0);
+    QVERIFY(r.listLines.isEmpty());
+    QCOMPARE(r.classView.kind, ClassView::Shown);
+    QCOMPARE(r.classView.name, QStringLiteral("三等奖"));
+    QVERIFY(!r.classView.addHeading);
+    QCOMPARE(r.classView.screenCount, 3);
+    QCOMPARE(d.engine->pressState(), PressState::Idle);
+
+    const int runId = d.engine->currentRunId();
+    QCOMPARE(d.rows(QStringLiteral("select bingoid,btime,curclass,curbingonum from w_run where id=%1").arg(runId)),
+        QList<QVariantList>({ { 1, QStringLiteral("2027-01-05 09:07:03"), 2, 0 } }));
+    QCOMPARE(d.value(QStringLiteral("select runid from w_bingo where id=1")).toInt(), runId);
+}
+
+void TestDrawEngine::stopsOfAClass_data()
+{
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("perStop");
+    QTest::addColumn<QList<int>>("stops");
+    QTest::newRow("12 at 5 per stop") << 12 << 5 << QList<int>({ 5, 5, 2 });
+    QTest::newRow("3 at 5 per stop") << 3 << 5 << QList<int>({ 3 });
+    QTest::newRow("4 at 2 per stop") << 4 << 2 << QList<int>({ 2, 2 });
+    QTest::newRow("1 at 1 per stop") << 1 << 1 << QList<int>({ 1 });
+}
+
+void TestDrawEngine::stopsOfAClass()
+{
+    QFETCH(int, total);
+    QFETCH(int, perStop);
+    QFETCH(QList<int>, stops);
+    Draw d;
+    d.candidates = photos(30);
+    d.settings.classes = { cls("二等奖", total, perStop) };
+    d.open();
+    const int runId = d.engine->currentRunId();
+
+    int drawn = 0;
+    for (int size : stops) {
+        const StartResult s = d.start();
+        QVERIFY(s.rolling);
+        QCOMPARE(s.screenCount, size);
+        QVector<int> screen;
+        const StopResult r = d.stop(&screen);
+        QVERIFY(r.recorded);
+        QVERIFY(!r.redrawn);
+        QVERIFY(r.message.isEmpty());
+        // Without preset winners the winners are the cells as the rolling left them, in cell order.
+        QCOMPARE(screen.size(), size);
+        QCOMPARE(r.winners, screen);
+        drawn += size;
+        const QList<QVariantList> last = d.rows(QStringLiteral("select classid,classname,bingoperson,personline from "
+                                                               "w_rundetail where runid=%1 order by id desc limit %2")
+                                                    .arg(runId)
+                                                    .arg(size));
+        for (int i = 0; i < size; ++i) {
+            const int p = screen.at(size - 1 - i);
+            QCOMPARE(last.at(i), QVariantList({ 0, QStringLiteral("二等奖"), photo(p), p }));
+        }
+        QCOMPARE(r.runState.curBingoNum, drawn);
+        QCOMPARE(r.stateLine, DrawTexts::stateRunning(QStringLiteral("二等奖"), drawn));
+        QCOMPARE(d.value(QStringLiteral("select curbingonum from w_run where id=%1").arg(runId)).toInt(), drawn);
+    }
+    // The class is done: the next Start ends the run of this single class.
+    const StartResult end = d.start();
+    QVERIFY(!end.rolling);
+    QCOMPARE(end.classView.kind, ClassView::Ended);
+    QCOMPARE(setOf(d.winnersOfRun(runId)).size(), total);
+}
+
+void TestDrawEngine::exactWinnersForASeed()
+{
+    QVector<int> first;
+    for (int round = 0; round < 2; ++round) {
+        Draw d(20270105);
+        d.candidates = photos(50);
+        d.settings.classes = { cls("一等奖", 4, 4) };
+        d.open();
+        const StopResult r = d.startAndStop();
+        QVERIFY(r.recorded);
+        QCOMPARE(d.winnersOfRun(d.engine->currentRunId()), r.winners);
+        if (round == 0)
+            first = r.winners;
+        else
+            QCOMPARE(r.winners, first);
+    }
+    // The 64-bit Mersenne Twister is the same on every platform, and so are the winners of a seed.
+    QCOMPARE(first, QVector<int>({ 33, 26, 49, 4 }));
+}
+
+void TestDrawEngine::classProgressionAndEndOfRun()
+{
+    Draw d;
+    d.candidates = photos(10);
+    d.settings.classes = { cls("特等奖", 1, 1), cls("加奖", 0, 1), cls("一等奖", 2, 2), cls("预留", 0, 1) };
+    const SetupResult setup = d.open();
+    // A class without winners at the bottom is passed over: the next class is shown at once,
+    // and the first Start moves to it.
+    QCOMPARE(setup.runState.curClass, 3);
+    QCOMPARE(setup.classView.name, QStringLiteral("一等奖"));
+
+    StartResult s = d.start();
+    QVERIFY(s.rolling);
+    QCOMPARE(s.classView.index, 2);
+    QVERIFY(s.classView.addHeading);
+    QCOMPARE(s.classView.stateLine, DrawTexts::stateRunning(QStringLiteral("一等奖"), 0));
+    QVERIFY(d.stop().recorded);
+
+    s = d.start();
+    QVERIFY(s.rolling);
+    QCOMPARE(s.classView.index, 0);
+    QCOMPARE(s.classView.name, QStringLiteral("特等奖"));
+    QCOMPARE(d.run.curClass, 0);
+    QCOMPARE(d.run.curBingoNum, 0);
+    QVERIFY(d.stop().recorded);
+
+    const int runId = d.engine->currentRunId();
+    s = d.start();
+    QVERIFY(!s.rolling);
+    QCOMPARE(s.classView.kind, ClassView::Ended);
+    QCOMPARE(s.classView.stateLine, QStringLiteral("抽奖结束，可开始新一轮抽奖"));
+    QCOMPARE(s.classView.mainStartCaption, QStringLiteral("开始当前抽奖"));
+    QCOMPARE(d.run.curClass, -1);
+    QCOMPARE(d.run.curBingoNum, 0);
+    QCOMPARE(d.engine->pressState(), PressState::Idle);
+    QCOMPARE(d.rows(QStringLiteral("select curclass,curbingonum from w_run where id=%1").arg(runId)),
+        QList<QVariantList>({ { -1, 0 } }));
+    QCOMPARE(d.value(QStringLiteral("select runid from w_bingo where id=1")).toInt(), -1);
+    QCOMPARE(d.rows(QStringLiteral("select classid,classname from w_rundetail where runid=%1 order by id").arg(runId)),
+        QList<QVariantList>(
+            { { 2, QStringLiteral("一等奖") }, { 2, QStringLiteral("一等奖") }, { 0, QStringLiteral("特等奖") } }));
+
+    // After the end a press only keeps the timer off; closing keeps the finished run.
+    d.clock.advanceMs(1500);
+    QCOMPARE(d.engine->press(), PressAction::RunOver);
+    const CloseResult c = d.close();
+    QVERIFY(c.closed);
+    QVERIFY(!c.runDeleted);
+    QCOMPARE(d.value(QStringLiteral("select count(*) from w_run where id=%1").arg(runId)).toInt(), 1);
+}
+
+void TestDrawEngine::runStateBeyondTheClassList()
+{
+    Draw d;
+    d.candidates = photos(10);
+    d.settings.classes = { cls("一等奖", 1, 1) };
+    QVERIFY(d.exec(
+        QStringLiteral("insert into w_run(bingoid,btime,curclass,curbingonum) values(1,'2026-12-31 20:00:00',4,0)")));
+    d.run = RunState { 4, 0 };
+    const SetupResult r = d.open();
+    QCOMPARE(r.classView.kind, ClassView::Unchanged);
+    QVERIFY(!d.start().rolling);
+    QCOMPARE(d.engine->pressState(), PressState::Idle);
+    QCOMPARE(d.value(QStringLiteral("select count(*) from w_rundetail")).toInt(), 0);
+}
+
+void TestDrawEngine::closingAtOnceDeletesTheRun_data()
+{
+    QTest::addColumn<int>("lowestTotal");
+    QTest::newRow("lowest class has winners") << 3;
+    QTest::newRow("lowest class has none") << 0;
+}
+
+void TestDrawEngine::closingAtOnceDeletesTheRun()
+{
+    QFETCH(int, lowestTotal);
+    Draw d;
+    d.candidates = photos(10);
+    d.settings.classes = { cls("一等奖", 1, 1), cls("二等奖", lowestTotal, 1) };
+    d.open();
+    const int runId = d.engine->currentRunId();
+    QVERIFY(runId > 0);
+
+    const CloseResult c = d.close();
+    QVERIFY(c.closed);
+    QVERIFY(c.runDeleted);
+    QCOMPARE(c.stateLine, QStringLiteral("当前尚未开始抽奖"));
+    QCOMPARE(d.run.curClass, -1);
+    QCOMPARE(d.run.curBingoNum, 0);
+    QCOMPARE(d.value(QStringLiteral("select count(*) from w_run where id=%1").arg(runId)).toInt(), 0);
+    QCOMPARE(d.value(QStringLiteral("select runid from w_bingo where id=1")).toInt(), -1);
+}
+
+void TestDrawEngine::resumeAfterClosingMidClass()
+{
+    Draw d;
+    d.candidates = photos(16);
+    d.settings.classes = { cls("一等奖", 2, 2), cls("二等奖", 12, 5) };
+    d.open();
+    const int runId = d.engine->currentRunId();
+    const StopResult first = d.startAndStop();
+    QVERIFY(first.recorded);
+    const CloseResult c = d.close();
+    QVERIFY(c.closed && !c.runDeleted);
+    QCOMPARE(c.classView.kind, ClassView::Unchanged); // the class is under way
+    QCOMPARE(d.run.curClass, 1);
+    QCOMPARE(d.run.curBingoNum, 5);
+
+    const SetupResult again = d.open();
+    QCOMPARE(d.engine->currentRunId(), runId);
+    QCOMPARE(again.runState.curClass, 1);
+    QCOMPARE(again.runState.curBingoNum, 5);
+    QCOMPARE(again.classView.name, QStringLiteral("二等奖"));
+    QCOMPARE(again.classView.curBingoNum, 5);
+    QStringList list = { QStringLiteral("二等奖") };
+    for (int p : first.winners)
+        list << photo(p);
+    QCOMPARE(again.listLines, list);
+
+    // The class goes on with its count; nobody wins twice.
+    QCOMPARE(d.startAndStop().winners.size(), 5);
+    QCOMPARE(d.startAndStop().winners.size(), 2);
+    const CloseResult done = d.close(); // the finished class gives way to the next one
+    QCOMPARE(done.classView.name, QStringLiteral("一等奖"));
+    QCOMPARE(d.run.curClass, 0);
+
+    const SetupResult third = d.open();
+    QCOMPARE(third.listLines.size(), 13); // the heading and twelve winners
+    QCOMPARE(third.classView.name, QStringLiteral("一等奖"));
+    QCOMPARE(d.startAndStop().winners.size(), 2);
+    const QVector<int> all = d.winnersOfRun(runId);
+    QCOMPARE(all.size(), 14);
+    QCOMPARE(setOf(all).size(), 14);
+}
+
+void TestDrawEngine::repairGoesBackToARaisedClass_data()
+{
+    QTest::addColumn<int>("raisedTo");
+    QTest::addColumn<int>("curClass");
+    QTest::addColumn<int>("curBingoNum");
+    QTest::newRow("raised: back to it with its count") << 3 << 1 << 2;
+    QTest::newRow("unchanged: stays") << 2 << 0 << 0;
+}
+
+void TestDrawEngine::repairGoesBackToARaisedClass()
+{
+    QFETCH(int, raisedTo);
+    Draw d;
+    // A finished run of the activity, which must keep its counters.
+    QVERIFY(d.exec(
+        QStringLiteral("insert into w_run(bingoid,btime,curclass,curbingonum) values(1,'2026-12-31 20:00:00',-1,0)")));
+    const int finished = d.value(QStringLiteral("select max(id) from w_run")).toInt();
+
+    d.candidates = photos(10);
+    d.settings.classes = { cls("一等奖", 1, 1), cls("二等奖", 2, 2) };
+    d.open();
+    const int runId = d.engine->currentRunId();
+    QVERIFY(d.startAndStop().recorded);
+    d.close(); // closing moves on to the next class
+    QCOMPARE(d.run.curClass, 0);
+    QCOMPARE(d.run.curBingoNum, 0);
+
+    d.settings.classes[1].rec.TotalNum = raisedTo;
+    const SetupResult r = d.open();
+    QTEST(r.runState.curClass, "curClass");
+    QTEST(r.runState.curBingoNum, "curBingoNum");
+    QCOMPARE(d.rows(QStringLiteral("select curclass,curbingonum from w_run where id=%1").arg(runId)),
+        QList<QVariantList>({ { r.runState.curClass, r.runState.curBingoNum } }));
+    QCOMPARE(d.rows(QStringLiteral("select curclass,curbingonum from w_run where id=%1").arg(finished)),
+        QList<QVariantList>({ { -1, 0 } }));
+    if (raisedTo == 3) {
+        QCOMPARE(r.classView.name, QStringLiteral("二等奖"));
+        const StartResult s = d.start();
+        QCOMPARE(s.screenCount, 1);
+        QVERIFY(d.stop().recorded);
+        QCOMPARE(
+            d.value(QStringLiteral("select count(*) from w_rundetail where runid=%1 and classid=1").arg(runId)).toInt(),
+            3);
+    }
+}
+
+void TestDrawEngine::pressGapBusyAndEscape()
+{
+    Draw d;
+    d.candidates = photos(10);
+    d.settings.classes = { cls("一等奖", 4, 2) };
+    d.open();
+    DrawEngine& e = *d.engine;
+
+    // The first press counts at once.
+    QCOMPARE(e.press(), PressAction::Start);
+    QVERIFY(e.start().rolling);
+    QVERIFY(e.tick().rolling);
+    QCOMPARE(e.close().refusal, QStringLiteral("抽奖进行中，请先停止抽奖"));
+
+    d.clock.advanceMs(600);
+    QCOMPARE(e.press(), PressAction::Ignored);
+    d.clock.advanceMs(400); // exactly 1000 ms after the counted press: still too soon
+    QCOMPARE(e.press(), PressAction::Ignored);
+    d.clock.advanceMs(1);
+    QCOMPARE(e.press(), PressAction::Stop);
+    const StopResult r = e.stop();
+    QVERIFY(r.recorded);
+
+    // Announcing: presses and ESC are turned away until the stop is over.
+    QCOMPARE(e.pressState(), PressState::Busy);
+    QVERIFY(!e.tick().rolling);
+    d.clock.advanceMs(1500);
+    QCOMPARE(e.press(), PressAction::Ignored);
+    QVERIFY(!e.close().closed);
+    e.finishStop();
+    QCOMPARE(e.pressState(), PressState::Idle);
+    d.clock.advanceMs(1500);
+    QCOMPARE(e.press(), PressAction::Start);
+    QVERIFY(e.close().closed);
+}
+
+void TestDrawEngine::presetWinnersFirst_data()
+{
+    QTest::addColumn<int>("perStop");
+    QTest::newRow("5 per stop: all three and two by chance") << 5;
+    QTest::newRow("2 per stop: two of three, then the third") << 2;
+}
+
+void TestDrawEngine::presetWinnersFirst()
+{
+    QFETCH(int, perStop);
+    Draw d(perStop);
+    d.candidates = photos(20);
+    d.settings.classes = { cls("一等奖", 1, 1), cls("二等奖", perStop == 5 ? 5 : 4, perStop) };
+    QVERIFY(
+        writeAll(d.dir.file("bingo1.txt"), "[二等奖]\r\np003\r\nC:\\photos\\p007.jpg\r\np011\r\n[一等奖]\r\np015\r\n"));
+    const SetupResult setup = d.open();
+    QVERIFY(setup.presetMessages.isEmpty());
+    QCOMPARE(d.engine->classPresets(), QStringList({ photo(3), photo(7), photo(11) }));
+
+    const QSet<int> presets = { 3, 7, 11 };
+    QSet<int> won;
+    const StopResult first = d.startAndStop();
+    QVERIFY(first.recorded);
+    QVERIFY(first.redrawn);
+    QCOMPARE(first.winners.size(), perStop);
+    QCOMPARE(d.winnersOfRun(d.engine->currentRunId()), first.winners);
+    const QSet<int> firstSet = setOf(first.winners);
+    won = firstSet;
+    if (perStop == 5) {
+        QVERIFY(firstSet.contains(presets));
+    } else {
+        QCOMPARE((firstSet & presets).size(), 2);
+        // Reopening between the stops: the presets drawn already are no longer reserved for the class.
+        d.close();
+        d.open();
+        QCOMPARE(d.engine->classPresets().size(), 1);
+        const StopResult second = d.startAndStop();
+        QVERIFY(second.recorded);
+        const QSet<int> secondSet = setOf(second.winners);
+        QVERIFY(secondSet.contains(presets - firstSet));
+        won += secondSet;
+    }
+    QVERIFY(won.contains(presets));
+    QVERIFY(!won.contains(15)); // another class's preset winner is never drawn by chance
+    QCOMPARE(won.size(), perStop == 5 ? 5 : 4);
+
+    QVERIFY(d.start().rolling);
+    const StopResult top = d.stop();
+    QCOMPARE(top.winners, QVector<int>({ 15 }));
+    QCOMPARE(top.winnerPaths, QStringList({ photo(15) }));
+}
+
+void TestDrawEngine::presetsOfOtherClassesNeverDrawnAtRandom()
+{
+    Draw d(3);
+    d.candidates = photos(10);
+    d.settings.classes = { cls("一等奖", 2, 2), cls("二等奖", 8, 4) };
+    QVERIFY(writeAll(d.dir.file("bingo.txt"), "[一等奖]\r\np000\r\np001\r\n"));
+    d.open();
+    QVERIFY(d.engine->classPresets().isEmpty());
+
+    QSet<int> second;
+    for (int stop = 0; stop < 2; ++stop) {
+        QVector<int> screen;
+        QVERIFY(d.start().rolling);
+        const StopResult r = d.stop(&screen);
+        QVERIFY(r.recorded);
+        QVERIFY(r.redrawn); // the screen is drawn anew even without presets of the class
+        second += setOf(r.winners);
+    }
+    QCOMPARE(second, QSet<int>({ 2, 3, 4, 5, 6, 7, 8, 9 }));
+    QCOMPARE(setOf(d.startAndStop().winners), QSet<int>({ 0, 1 }));
+}
+
+void TestDrawEngine::repeatWinners_data()
+{
+    QTest::addColumn<bool>("allowRepeat");
+    QTest::newRow("repeats not allowed") << false;
+    QTest::newRow("repeats allowed") << true;
+}
+
+void TestDrawEngine::repeatWinners()
+{
+    QFETCH(bool, allowRepeat);
+    Draw d(11);
+    d.candidates = photos(allowRepeat ? 4 : 9);
+    d.settings.allowRepeat = allowRepeat;
+    d.settings.classes = { cls("一等奖", 3, 3), cls("二等奖", allowRepeat ? 14 : 6, 3) };
+    d.open();
+    QVector<int> all;
+    for (;;) {
+        const StartResult s = d.start();
+        if (!s.rolling)
+            break;
+        // Whoever has won does not even roll by when repeats are off.
+        for (int t = 0; t < 20; ++t) {
+            const QVector<int> picks = d.engine->tick().picks;
+            QCOMPARE(setOf(picks).size(), picks.size());
+            for (int p : picks)
+                QVERIFY(allowRepeat || !all.contains(p));
+        }
+        const StopResult r = d.stop();
+        QVERIFY(r.recorded);
+        QCOMPARE(setOf(r.winners).size(), r.winners.size()); // never twice in one stop
+        all += r.winners;
+    }
+    QCOMPARE(all.size(), allowRepeat ? 17 : 9);
+    if (allowRepeat)
+        QVERIFY(setOf(all).size() < all.size());
+    else
+        QCOMPARE(setOf(all).size(), 9);
+}
+
+void TestDrawEngine::shortOfCandidates()
+{
+    // More cells than candidates while repeats are allowed: the candidates there are.
+    {
+        Draw d;
+        d.candidates = photos(3);
+        d.settings.allowRepeat = true;
+        d.settings.classes = { cls("一等奖", 5, 5) };
+        d.open();
+        QVERIFY(d.start().rolling);
+        QVector<int> screen;
+        const StopResult r = d.stop(&screen);
+        QCOMPARE(screen.size(), 3);
+        QVERIFY(r.recorded);
+        QCOMPARE(setOf(r.winners), QSet<int>({ 0, 1, 2 }));
+        QCOMPARE(r.message, DrawTexts::shortOfCandidates(3, 5));
+        QCOMPARE(r.runState.curBingoNum, 3);
+    }
+    // Everyone has won: a stop finds fewer winners, then none, and says so each time.
+    {
+        Draw d;
+        d.candidates = photos(5);
+        d.settings.classes = { cls("一等奖", 3, 3), cls("二等奖", 3, 3) };
+        d.open();
+        QCOMPARE(d.startAndStop().winners.size(), 3);
+        const StopResult few = d.startAndStop();
+        QCOMPARE(few.winners.size(), 2);
+        QCOMPARE(few.message, DrawTexts::shortOfCandidates(2, 3));
+        const StopResult none = d.startAndStop();
+        QVERIFY(none.recorded);
+        QVERIFY(none.winners.isEmpty());
+        QCOMPARE(none.message, DrawTexts::shortOfCandidates(0, 1));
+        QCOMPARE(d.run.curClass, 0);
+        QCOMPARE(d.run.curBingoNum, 2);
+    }
+}
+
+void TestDrawEngine::failedRecordingWritesNothing_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("recoverable");
+    QTest::newRow("second winner refused")
+        << "create trigger t before insert on w_rundetail when (select count(*) from w_rundetail) >= 3 "
+           "begin select raise(abort, 'refused'); end"
+        << true;
+    QTest::newRow("run counters refused")
+        << "create trigger t before update on w_run when new.curbingonum > 2 begin select raise(abort, 'refused'); end"
+        << true;
+    QTest::newRow("winners table gone") << "drop table w_rundetail" << false;
+}
+
+void TestDrawEngine::failedRecordingWritesNothing()
+{
+    QFETCH(QString, failure);
+    QFETCH(bool, recoverable);
+    Draw d(8);
+    d.candidates = photos(10);
+    d.settings.classes = { cls("一等奖", 6, 2) };
+    QVERIFY(writeAll(d.dir.file("bingo1.txt"), "[一等奖]\r\np005\r\np006\r\np007\r\n"));
+    d.open();
+    const int runId = d.engine->currentRunId();
+    const StopResult ok = d.startAndStop();
+    QVERIFY(ok.recorded);
+    const QStringList presetsLeft = d.engine->classPresets();
+    QCOMPARE(presetsLeft.size(), 1);
+
+    QVERIFY(d.exec(failure));
+    QVERIFY(d.start().rolling);
+    const StopResult failed = d.stop();
+    QVERIFY(!failed.recorded);
+    QVERIFY(failed.error.startsWith(DrawTexts::recordFailed(QString())));
+    QCOMPARE(d.engine->pressState(), PressState::Idle);
+    QCOMPARE(failed.runState.curBingoNum, 2);
+    QCOMPARE(d.engine->runState().curBingoNum, 2);
+    QCOMPARE(d.engine->classPresets(), presetsLeft);
+    QCOMPARE(d.value(QStringLiteral("select curbingonum from w_run where id=%1").arg(runId)).toInt(), 2);
+    if (!recoverable)
+        return;
+    QCOMPARE(d.winnersOfRun(runId), ok.winners);
+    for (int p : failed.winners)
+        QVERIFY(!d.engine->hasWon(p) || ok.winners.contains(p));
+
+    // Once the database takes writes again the draw goes on where it was.
+    QVERIFY(d.exec(QStringLiteral("drop trigger t")));
+    const StopResult retry = d.startAndStop();
+    QVERIFY(retry.recorded);
+    QCOMPARE(retry.runState.curBingoNum, 4);
+    QVERIFY(setOf(ok.winners + retry.winners).contains({ 5, 6, 7 }));
+    QCOMPARE(d.winnersOfRun(runId), ok.winners + retry.winners);
+}
+
+QTEST_GUILESS_MAIN(TestDrawEngine)
+#include "tst_drawengine.moc"

@@ -1,0 +1,232 @@
+#include "DrawLayout.h"
+#include "TestSupport.h"
+
+#include <QtTest>
+
+using namespace ld;
+using namespace ld::DrawLayout;
+
+class TestDrawLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void screen_data();
+    void screen();
+    void classDisplay_data();
+    void classDisplay();
+    void grid_data();
+    void grid();
+    void photoSizes_data();
+    void photoSizes();
+    void winnersList();
+};
+
+void TestDrawLayout::screen_data()
+{
+    QTest::addColumn<bool>("title");
+    QTest::addColumn<bool>("subtitle");
+    QTest::addColumn<bool>("hideButton");
+    QTest::addColumn<bool>("hideList");
+    QTest::addColumn<bool>("hidePrize");
+    QTest::addColumn<QPoint>("subtitlePos");
+    QTest::addColumn<QRect>("list");
+    QTest::addColumn<QRect>("classPanel");
+    QTest::addColumn<QRect>("prize");
+
+    // Window 1280 x 800, title 400 x 50, subtitle 300 x 30, list width 136, button 251 x 52 at top 713.
+    QTest::newRow("everything shown") << true << true << false << false << false << QPoint(573, 80)
+                                      << QRect(11, 140, 136, 553) << QRect(150, 140, 842, 553)
+                                      << QRect(995, 140, 265, 553);
+    QTest::newRow("button hidden: panels reach 20 above the bottom")
+        << true << true << true << false << false << QPoint(573, 80) << QRect(11, 140, 136, 640)
+        << QRect(150, 140, 842, 640) << QRect(995, 140, 265, 640);
+    QTest::newRow("list hidden: class panel starts at 14")
+        << true << true << false << true << false << QPoint(573, 80) << QRect(11, 140, 0, 553)
+        << QRect(14, 140, 978, 553) << QRect(995, 140, 265, 553);
+    QTest::newRow("prize hidden: class panel ends 23 from the right")
+        << true << true << false << false << true << QPoint(573, 80) << QRect(11, 140, 136, 553)
+        << QRect(150, 140, 1107, 553) << QRect(1260, 140, 0, 553);
+    QTest::newRow("empty title: subtitle at the centre, top 20")
+        << false << true << false << false << false << QPoint(640, 20) << QRect(11, 80, 136, 613)
+        << QRect(150, 80, 842, 613) << QRect(995, 80, 265, 613);
+    QTest::newRow("empty title and subtitle: panels at 30")
+        << false << false << false << false << false << QPoint(640, 20) << QRect(11, 30, 136, 663)
+        << QRect(150, 30, 842, 663) << QRect(995, 30, 265, 663);
+}
+
+void TestDrawLayout::screen()
+{
+    QFETCH(bool, title);
+    QFETCH(bool, subtitle);
+    ScreenInput in;
+    in.window = QSize(1280, 800);
+    in.title = title ? QSize(400, 50) : QSize(0, 0);
+    in.subtitle = subtitle ? QSize(300, 30) : QSize(0, 0);
+    in.titleVisible = title;
+    in.subtitleVisible = subtitle;
+    QFETCH(bool, hideButton);
+    QFETCH(bool, hideList);
+    QFETCH(bool, hidePrize);
+    in.hideButton = hideButton;
+    in.hideList = hideList;
+    in.hidePrize = hidePrize;
+
+    const ScreenLayout out = arrangeScreen(in);
+    QCOMPARE(out.title.topLeft(), QPoint(title ? 440 : 640, 20));
+    QTEST(out.subtitle.topLeft(), "subtitlePos");
+    QCOMPARE(out.button, QRect(514, 713, 251, 52));
+    QCOMPARE(out.buttonVisible, !hideButton);
+    QCOMPARE(out.listVisible, !hideList);
+    QCOMPARE(out.prizeVisible, !hidePrize);
+    QTEST(out.list, "list");
+    QTEST(out.classPanel, "classPanel");
+    QTEST(out.prize, "prize");
+}
+
+void TestDrawLayout::classDisplay_data()
+{
+    QTest::addColumn<bool>("hideName");
+    QTest::addColumn<bool>("hasPicture");
+    QTest::addColumn<QRect>("name");
+    QTest::addColumn<QRect>("picture");
+
+    // Class panel 842 wide, name 200 x 40; prize panel 265 wide, memo of three lines (60 high) at 116.
+    QTest::newRow("shown") << false << true << QRect(321, 12, 200, 40) << QRect(72, 186, 120, 90);
+    QTest::newRow("name hidden above the panel") << true << true << QRect(321, -41, 200, 40) << QRect(72, 186, 120, 90);
+    QTest::newRow("no picture: hidden, one pixel high")
+        << false << false << QRect(321, 12, 200, 40) << QRect(72, 186, 120, 1);
+}
+
+void TestDrawLayout::classDisplay()
+{
+    QFETCH(bool, hideName);
+    QFETCH(bool, hasPicture);
+    ClassDisplayInput in;
+    in.classPanelWidth = 842;
+    in.className = QSize(200, 40);
+    in.hideClassName = hideName;
+    in.prizePanelWidth = 265;
+    in.prize = QSize(100, 20);
+    in.memo = QSize(180, 60);
+    in.picture = QSize(120, 90);
+    in.hasPicture = hasPicture;
+
+    const ClassDisplayLayout out = arrangeClassDisplay(in);
+    QTEST(out.className, "name");
+    QCOMPARE(out.prize, QRect(82, 92, 100, 20));
+    QCOMPARE(out.memo, QRect(42, 116, 180, 60));
+    QTEST(out.picture, "picture");
+    QCOMPARE(out.pictureVisible, hasPicture);
+}
+
+void TestDrawLayout::grid_data()
+{
+    QTest::addColumn<int>("cells");
+    QTest::addColumn<int>("columnCount");
+    QTest::addColumn<int>("nameTop");
+    QTest::addColumn<bool>("captions");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QSize>("cell");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QPoint>("lastCell"); // top-left of the last cell's picture when it fills the cell
+
+    // Panel 860 x 600, class name 30 high, captions 18 high.
+    QTest::newRow("4 columns, 6 cells: 4 and then 2 at the left")
+        << 6 << 4 << 12 << true << 4 << 2 << QSize(200, 236) << 52 << QPoint(220, 326);
+    QTest::newRow("5 columns, 3 cells: one row of thirds")
+        << 3 << 5 << 12 << true << 3 << 1 << QSize(273, 510) << 52 << QPoint(586, 52);
+    QTest::newRow("captions off leave no room")
+        << 6 << 4 << 12 << false << 4 << 2 << QSize(200, 254) << 52 << QPoint(220, 326);
+    QTest::newRow("class name hidden: grid from the top")
+        << 3 << 5 << -31 << false << 3 << 1 << QSize(273, 580) << 0 << QPoint(586, 0);
+    QTest::newRow("last screen of a class: 2 larger cells")
+        << 2 << 3 << 12 << true << 2 << 1 << QSize(420, 510) << 52 << QPoint(440, 52);
+}
+
+void TestDrawLayout::grid()
+{
+    QFETCH(int, cells);
+    QFETCH(int, columnCount);
+    QFETCH(int, nameTop);
+    QFETCH(bool, captions);
+    GridInput in;
+    in.cells = cells;
+    in.columnCount = columnCount;
+    in.panel = QSize(860, 600);
+    in.classNameTop = nameTop;
+    in.classNameHeight = 30;
+    in.captionsShown = captions;
+    in.captionHeight = 18;
+
+    const Grid g = arrangeGrid(in);
+    QTEST(g.cols, "cols");
+    QTEST(g.rows, "rows");
+    QTEST(g.cellSize(), "cell");
+    QTEST(g.top, "top");
+    QTEST(g.photoRect(cells - 1, QSize(4000, 3000), 1).topLeft(), "lastCell");
+    QCOMPARE(g.photoRect(cells - 1, QSize(4000, 3000), 1).size(), g.cellSize());
+}
+
+void TestDrawLayout::photoSizes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QSize>("photo");
+    QTest::addColumn<QSize>("cell");
+    QTest::addColumn<QSize>("shown");
+
+    QTest::newRow("same proportions: stretched to the cell")
+        << 1 << QSize(4000, 3000) << QSize(200, 236) << QSize(200, 236);
+    QTest::newRow("same proportions: small photo stretched too")
+        << 1 << QSize(50, 40) << QSize(200, 236) << QSize(200, 236);
+    QTest::newRow("own proportions: small photo at its own size")
+        << 0 << QSize(100, 80) << QSize(200, 236) << QSize(100, 80);
+    QTest::newRow("own proportions: wide photo fills the width")
+        << 0 << QSize(4000, 3000) << QSize(200, 236) << QSize(200, 150);
+    QTest::newRow("own proportions: tall photo fills the height")
+        << 0 << QSize(3000, 4000) << QSize(200, 236) << QSize(177, 236);
+    QTest::newRow("half rounds to even below") << 0 << QSize(295, 2000) << QSize(400, 600) << QSize(88, 600);
+    QTest::newRow("half rounds to even above") << 0 << QSize(305, 2000) << QSize(400, 600) << QSize(92, 600);
+    QTest::newRow("half rounds to even, width-limited") << 0 << QSize(2000, 295) << QSize(600, 400) << QSize(600, 88);
+    QTest::newRow("only one side too large") << 0 << QSize(150, 300) << QSize(200, 236) << QSize(118, 236);
+}
+
+void TestDrawLayout::photoSizes()
+{
+    QFETCH(int, mode);
+    QFETCH(QSize, photo);
+    QFETCH(QSize, cell);
+    QTEST(photoSize(photo, cell, mode), "shown");
+
+    // The picture is centred in its cell, its caption centred 2 pixels below it.
+    Grid g;
+    g.cells = 1;
+    g.cols = 1;
+    g.rows = 1;
+    g.cellWidth = cell.width();
+    g.cellHeight = cell.height();
+    const QRect r = g.photoRect(0, photo, mode);
+    QCOMPARE(r.left(), (cell.width() - r.width()) / 2);
+    QCOMPARE(r.top(), (cell.height() - r.height()) / 2);
+    QCOMPARE(captionPos(r, QSize(40, 18)), QPoint(r.left() + (r.width() - 40) / 2, r.bottom() + 1 + 2));
+}
+
+void TestDrawLayout::winnersList()
+{
+    test::TempAppDir dir(false);
+    const QString photo = dir.file(QStringLiteral("财务部.jpg"));
+    QVERIFY(test::writeAll(photo, "x"));
+    QCOMPARE(listLineText(photo), QStringLiteral("财务部"));
+    QCOMPARE(listLineText(dir.file(QStringLiteral("gone.jpg"))), dir.file(QStringLiteral("gone.jpg")));
+    QCOMPARE(listLineText(QStringLiteral("一等奖")), QStringLiteral("一等奖"));
+    QCOMPARE(baseName(QStringLiteral("D:\\photos\\a.b.jpg")), QStringLiteral("a.b"));
+
+    // The list stays at the top while it fits, then its last line keeps to the panel's bottom.
+    QCOMPARE(listLabelTop(500, 300), 0);
+    QCOMPARE(listLabelTop(500, 500), 0);
+    QCOMPARE(listLabelTop(500, 800), -300);
+}
+
+QTEST_GUILESS_MAIN(TestDrawLayout)
+#include "tst_drawlayout.moc"
