@@ -14,6 +14,7 @@ DEB_PACKAGES=(
   fonts-noto-cjk
   xvfb xauth pulseaudio libfreexl-dev python3-xlrd libbenchmark-dev
   sqlite3 clang
+  libxcb1-dev
 )
 
 # Node.js may come from elsewhere with its own npm; Debian's npm conflicts with such a nodejs.
