@@ -141,7 +141,7 @@ FontDialog::FontDialog(QWidget *parent, const FontSpec &font)
     m_preview = new QLabel(QStringLiteral("恭喜发财 AaBbYyZz 123"), this);
     m_preview->setObjectName(QStringLiteral("lblPreview"));
     m_preview->setAlignment(Qt::AlignCenter);
-    m_preview->setMinimumSize(320, 90);
+    m_preview->setFixedSize(360, 90);
     m_preview->setAutoFillBackground(true);
     QPalette pal = m_preview->palette();
     // The draw screen is dark: white and yellow text must stay readable in the sample.

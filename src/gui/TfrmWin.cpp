@@ -36,9 +36,8 @@ namespace {
 
 TfrmWin *g_instance = nullptr;
 
-// The size of the tab control's area as the window is laid out at its normal size; controls
-// kept at the right or bottom edge keep their distance to it.
-constexpr int kDesignPageWidth = 1009;
+// The height of the tab control's area and the width of the toolbar at the window's normal
+// size; controls kept at the bottom or right edge keep their distance to them.
 constexpr int kDesignPageHeight = 620;
 constexpr int kDesignToolWidth = 1013;
 
@@ -112,7 +111,7 @@ TfrmWin::TfrmWin(QWidget *parent)
 
     for (QWidget *w : std::initializer_list<QWidget *>{ui->edtTitle, ui->edtSubTitle, ui->edtListFont, ui->edtBkImg,
                                                        ui->edtmusic1, ui->edtmusic2, ui->edtMovie, ui->edtPersonList,
-                                                       ui->Label23, ui->Image2, ui->pgActivity})
+                                                       ui->Label23, ui->Image2, ui->pgActivity, ui->pnlTool})
         w->installEventFilter(this);
     qApp->installEventFilter(this);
 }
@@ -555,7 +554,7 @@ bool TfrmWin::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::Resize:
-        if (watched == ui->pgActivity)
+        if (watched == ui->pgActivity || watched == ui->pnlTool)
             placeAnchored();
         break;
     default:
@@ -578,7 +577,6 @@ void TfrmWin::placeAnchored()
     ui->Label23->move(ui->Label23->x(), 407 + dy);
     ui->Image2->move(ui->Image2->x(), 470 + dy);
     ui->RzBitBtn4->move(qMax(917, ui->pnlTool->width() - (kDesignToolWidth - 917)), ui->RzBitBtn4->y());
-    Q_UNUSED(kDesignPageWidth);
 }
 
 void TfrmWin::showEvent(QShowEvent *event)

@@ -51,6 +51,7 @@ private slots:
     void fontButtons();
     void photoFolderChooser();
     void filePickers();
+    void layoutFollowsWindowSize();
 
 private:
     template<typename T>
@@ -613,6 +614,31 @@ void TestMainWindow::filePickers()
     QVERIFY(!w<QSpinBox>("seMaskTo")->isEnabled());
     selectTab(0);
     QCOMPARE(scalar("select maskfrom * 10 + maskto from w_bingo where id=4").toInt(), 0);
+}
+
+void TestMainWindow::layoutFollowsWindowSize()
+{
+    m_win->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_win));
+    auto *page = w<QWidget>("pgActivity");
+    auto place = [&](const char *name) { return w<QWidget>(name)->geometry(); };
+    const QRect image = place("Image2");
+    const QRect notice = place("Label23");
+    const int imageGap = page->height() - image.bottom();
+    const int closeGap = w<QWidget>("pnlTool")->width() - place("RzBitBtn4").right();
+    const QRect title = place("edtTitle");
+    const QRect group = place("GroupBox1");
+
+    m_win->resize(m_win->width() + 150, m_win->height() + 120);
+    QTRY_COMPARE(page->height() - place("Image2").bottom(), imageGap);
+    QCOMPARE(w<QWidget>("pnlTool")->width() - place("RzBitBtn4").right(), closeGap);
+    QCOMPARE(place("Image2").x(), image.x());
+    QCOMPARE(place("Label23").y() - place("Image2").y(), notice.y() - image.y());
+    QCOMPARE(place("Bevel1").right(), page->width() - 9);
+    QCOMPARE(place("pnlState").width(), page->width() - 2);
+    // Everything else keeps its place.
+    QCOMPARE(place("edtTitle"), title);
+    QCOMPARE(place("GroupBox1"), group);
 }
 
 QTEST_MAIN(TestMainWindow)
