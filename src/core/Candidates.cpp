@@ -3,6 +3,7 @@
 #include "AppDir.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -28,11 +29,9 @@ namespace {
 
 void findIn(const QString &folder, const QRegularExpression &match, QStringList &list)
 {
-    QDir dir(AppDir::resolve(folder));
-    if (folder.isEmpty() || !dir.exists())
+    const QString native = AppDir::resolve(folder);
+    if (folder.isEmpty() || !QFileInfo(native).isDir())
         return;
-    const QFileInfoList entries
-        = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
     struct Entry
     {
         QString key;
@@ -40,10 +39,15 @@ void findIn(const QString &folder, const QRegularExpression &match, QStringList 
         bool searchable;
     };
     std::vector<Entry> found;
-    for (const QFileInfo &fi : entries) {
-        const QString name = fi.fileName();
-        if (match.match(name).hasMatch())
-            found.push_back({name.toUpper(), name, fi.isDir() && !fi.isSymLink()});
+    // Only the names that match are looked at further: a photo folder may hold thousands of files.
+    QDirIterator it(native, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (!match.match(name).hasMatch())
+            continue;
+        const QFileInfo fi = it.fileInfo();
+        found.push_back({name.toUpper(), name, fi.isDir() && !fi.isSymLink()});
     }
     // Upper-cased names in code unit order, as Windows file systems list a folder; names that
     // differ only in case (possible here) keep a fixed order too.

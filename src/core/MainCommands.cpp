@@ -102,7 +102,8 @@ void DeletePresetFiles(int n)
 void ActivatePresetFile(int n)
 {
     const QString num = QString::number(n);
-    activate(QStringLiteral("tmp") + num + QStringLiteral(".txt"), QStringLiteral("bingo") + num + QStringLiteral(".txt"));
+    activate(QStringLiteral("tmp") + num + QStringLiteral(".txt"),
+             QStringLiteral("bingo") + num + QStringLiteral(".txt"));
     if (n == 1)
         activate(QStringLiteral("tmp.txt"), QStringLiteral("bingo.txt"));
 }

@@ -504,7 +504,9 @@ bool TfrmWin::eventFilter(QObject *watched, QEvent *event)
         if (!w || w->window() != this)
             break;
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Insert && !key->isAutoRepeat() && w == (QApplication::focusWidget() ? QApplication::focusWidget() : this)) {
+        // A key travels up from the focused control; Insert toggles once, at its first stop.
+        QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        if (key->key() == Qt::Key_Insert && !key->isAutoRepeat() && w == first) {
             m_insertOn = !m_insertOn;
             QTimer::singleShot(0, this, &TfrmWin::updateStatus);
         }
