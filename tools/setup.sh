@@ -15,6 +15,7 @@ DEB_PACKAGES=(
   xvfb xauth pulseaudio libfreexl-dev python3-xlrd libbenchmark-dev
   sqlite3 clang
   gstreamer1.0-tools
+  libxcb1-dev
 )
 
 # Node.js may come from elsewhere with its own npm; Debian's npm conflicts with such a nodejs.

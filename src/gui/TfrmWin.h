@@ -4,11 +4,16 @@
 
 #include <memory>
 
+#include "Activity.h"
+#include "FileDialog.h"
+
 namespace Ui {
 class TfrmWin;
 }
 
-#include "Activity.h"
+class QLabel;
+class QLineEdit;
+class QTimer;
 
 namespace ld {
 class Store;
@@ -16,8 +21,11 @@ class Store;
 
 namespace ld::gui {
 
+class ClassEditor;
+
 /// The main window: the six activities, their prize classes and the commands of the program.
-/// It owns the store that every window works through.
+/// It owns the store that every window works through, and holds the activity of the selected
+/// tab in its controls; the other windows read the current activity through this class.
 class TfrmWin : public QMainWindow
 {
     Q_OBJECT
@@ -32,7 +40,7 @@ public:
 
     Store &store() { return *m_store; }
 
-    /// The activity on the selected tab, 1 to 6.
+    /// The activity on screen, 1 to 6 (the selected tab).
     int activityNo() const;
     /// The run state held by the hidden labels lblCurClass and lblCurBingoNum (their "Tag").
     RunState runState() const;
@@ -42,21 +50,67 @@ public:
     /// Ends the open run in the window: run state -1 and 0, "当前尚未开始新抽奖", "开始当前抽奖".
     void showNoOpenRun();
 
+    /// The current activity as the controls hold it now: settings, font descriptors, paths as
+    /// typed in the edits, and the prize classes in list order with their records.
+    Activity currentActivity() const;
+    /// The photo folder as the edit holds it (after a save it ends in a separator).
+    QString personListFolder() const;
+    /// The rows of the prize class list: names and records, in list order.
+    QList<PrizeClass> prizeClasses() const;
+
+    /// Writes the current activity to the database (its row and all its classes at once).
+    void SaveActivity();
+
     static TfrmWin *instance();
 
 public slots:
+    void tcChanging(int newIndex);
+    void btnStartClick();
+    void btnViewClick();
+    void btnClearClick();
     void btnAboutClick();
     void RzBitBtn4Click();
+    void btnPersonListClick();
+    void RzRapidFireButton4Click(); ///< background picture
+    void RzRapidFireButton1Click(); ///< background music
+    void RzRapidFireButton2Click(); ///< winning music
+    void RzRapidFireButton5Click(); ///< winning animation
+    void btnTitleFontClick();
+    void btnSubTitleFontClick();
+    void btnListFontClick();
+    void Image2Click();
+    void cbPhotoSizeChange();
+    void cbMaskClick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormClose();
+    bool FormKeyDown(int key);
+    void loadActivity(int n);
+    void chooseMusic(QLineEdit *field);
+    bool chooseFontText(QString &descriptor);
+    void placeAnchored();
+    void updateStatus();
+    void setupLook();
 
     std::unique_ptr<Ui::TfrmWin> ui;
     std::unique_ptr<Store> m_store;
+    FileDialog m_pictureDialog;
+    FileDialog m_soundDialog;
+    ClassEditor *m_classes = nullptr;
+    int m_activityNo = 1;
     bool m_closed = false;
+    bool m_centred = false;
+    bool m_insertOn = true;
+    QLabel *m_clock = nullptr;
+    QLabel *m_caps = nullptr;
+    QLabel *m_num = nullptr;
+    QLabel *m_insert = nullptr;
+    QTimer *m_statusTimer = nullptr;
 };
 
 } // namespace ld::gui

@@ -1,0 +1,79 @@
+#include "AppDir.h"
+#include "Candidates.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace ld;
+using namespace ld::test;
+
+class TestCandidates : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listingOrder_data();
+    void listingOrder();
+};
+
+void TestCandidates::listingOrder_data()
+{
+    // Entries to create (a name ending in '/' is a folder), the folder as passed, and the
+    // expected list without the folder prefix ('/' stands for the separator the listing adds).
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("other types are not candidates")
+        << QStringList{"photos/a.jpg", "photos/b.JPEG", "photos/c.bmp", "photos/d.gif", "photos/e.png",
+                       "photos/notes.txt"}
+        << "photos/" << QStringList{"a.jpg", "b.JPEG", "c.bmp", "d.gif"};
+    QTest::newRow("all jpg before any jpeg")
+        << QStringList{"p/z.jpg", "p/a.jpeg", "p/m.gif", "p/b.bmp"} << "p/"
+        << QStringList{"z.jpg", "a.jpeg", "b.bmp", "m.gif"};
+    QTest::newRow("names compared upper-cased")
+        << QStringList{"p/b.jpg", "p/A.jpg", "p/_x.jpg", "p/a1.JPG"} << "p/"
+        << QStringList{"A.jpg", "a1.JPG", "b.jpg", "_x.jpg"};
+    QTest::newRow("matching subfolder listed and searched, others not")
+        << QStringList{"p/a.jpg", "p/y.jpg", "p/old/", "p/old/o.jpg", "p/x.jpg/", "p/x.jpg/in.jpg", "p/x.jpg/in.gif"}
+        << "p/" << QStringList{"a.jpg", "x.jpg", "x.jpg/in.jpg", "y.jpg"};
+    QTest::newRow("stored folder with a backslash, relative to the program")
+        << QStringList{"photos/b.gif", "photos/a.JPG"} << "photos\\" << QStringList{"a.JPG", "b.gif"};
+    QTest::newRow("empty folder") << QStringList{"empty/"} << "empty/" << QStringList{};
+    QTest::newRow("missing folder") << QStringList{} << "missing/" << QStringList{};
+    QTest::newRow("no folder at all") << QStringList{"a.jpg"} << "" << QStringList{};
+}
+
+void TestCandidates::listingOrder()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, folder);
+    QFETCH(QStringList, expected);
+    TempAppDir dir(false);
+    for (const QString &e : entries) {
+        if (e.endsWith('/'))
+            QVERIFY(QDir().mkpath(dir.file(e)));
+        else
+            QVERIFY(QDir().mkpath(QFileInfo(dir.file(e)).path()) && writeAll(dir.file(e), "x"));
+    }
+    for (QString &e : expected)
+        e = folder + e.replace('/', FolderSeparator());
+
+    QStringList list{"kept"};
+    QCOMPARE(ListImageFiles(folder, list), int(expected.size()) + 1);
+    QCOMPARE(list, QStringList{"kept"} + expected);
+
+    // The same folder by its full path lists the same names.
+    if (!folder.isEmpty()) {
+        QStringList full;
+        const QString abs = dir.path() + AppDir::toNative(folder);
+        ListImageFiles(abs, full);
+        QCOMPARE(full.size(), expected.size());
+        for (int i = 0; i < full.size(); ++i)
+            QCOMPARE(full.at(i).mid(abs.size()), expected.at(i).mid(folder.size()));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCandidates)
+#include "tst_candidates.moc"

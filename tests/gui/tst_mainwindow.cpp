@@ -1,0 +1,645 @@
+#include "AppDir.h"
+#include "Candidates.h"
+#include "FileDialog.h"
+#include "FontDescriptor.h"
+#include "FontDialog.h"
+#include "MessageBox.h"
+#include "PrizeClasses.h"
+#include "Store.h"
+#include "TestSupport.h"
+#include "TfrmPhotoList.h"
+#include "TfrmRun.h"
+#include "TfrmWin.h"
+#include "Windows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace ld;
+using namespace ld::gui;
+using namespace ld::test;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void settingsSurviveTabSwitch();
+    void reorderedClassesStoredInOrder();
+    void closingSaves();
+    void runStateOnLoad();
+    void startRefusals();
+    void clear();
+    void presetFileKeys();
+    void addAndDeleteClasses();
+    void classChangesDuringRun();
+    void classEditorFields();
+    void fontButtons();
+    void photoFolderChooser();
+    void filePickers();
+    void layoutFollowsWindowSize();
+
+private:
+    template<typename T>
+    T *w(const char *name) const
+    {
+        T *c = m_win->findChild<T *>(QLatin1String(name));
+        if (!c)
+            qFatal("no control %s", name);
+        return c;
+    }
+    QVariant scalar(const QString &sql) const
+    {
+        QSqlQuery q(m_win->store().database());
+        return q.exec(sql) && q.next() ? q.value(0) : QVariant();
+    }
+    bool exec(const QString &sql) const
+    {
+        QSqlQuery q(m_win->store().database());
+        return q.exec(sql);
+    }
+    void selectTab(int index) { w<QTabBar>("tc")->setCurrentIndex(index); }
+    QStringList listNames() const
+    {
+        QStringList names;
+        auto *tv = w<QTreeWidget>("tvClass");
+        for (int i = 0; i < tv->topLevelItemCount(); ++i)
+            names << tv->topLevelItem(i)->text(0);
+        return names;
+    }
+    void selectRow(int row)
+    {
+        auto *tv = w<QTreeWidget>("tvClass");
+        tv->setCurrentItem(tv->topLevelItem(row));
+    }
+    int selectedRow() const
+    {
+        auto *tv = w<QTreeWidget>("tvClass");
+        return tv->currentItem() ? tv->indexOfTopLevelItem(tv->currentItem()) : -1;
+    }
+    QStringList storedClasses(int mid) const
+    {
+        QStringList names;
+        QSqlQuery q(m_win->store().database());
+        q.exec(QStringLiteral("select classid, classname from w_bingoclass where mid=%1 order by id").arg(mid));
+        while (q.next())
+            names << QStringLiteral("%1:%2").arg(q.value(0).toInt()).arg(q.value(1).toString());
+        return names;
+    }
+    MessageBox::Shown lastBox() const
+    {
+        const auto h = MessageBox::history();
+        return h.isEmpty() ? MessageBox::Shown{QString(), QString(), MessageBox::NoIcon, 0} : h.last();
+    }
+    void makePictures(const QString &folder, int count)
+    {
+        QDir().mkpath(m_dir->file(folder));
+        for (int i = 0; i < count; ++i)
+            writeAll(m_dir->file(QStringLiteral("%1/p%2.jpg").arg(folder).arg(i)), "x");
+    }
+
+    std::unique_ptr<TempAppDir> m_dir;
+    TfrmWin *m_win = nullptr;
+};
+
+void TestMainWindow::init()
+{
+    m_dir = std::make_unique<TempAppDir>();
+    MessageBox::setTestMode(true);
+    MessageBox::clearHistory();
+    FontDialog::setTestMode(true);
+    FontDialog::clearHistory();
+    FileDialog::setTestMode(true);
+    FileDialog::clearHistory();
+    TfrmPhotoList::setTestMode(true);
+    TfrmPhotoList::clearHistory();
+    QVERIFY(Windows::createAll());
+    m_win = Windows::main();
+}
+
+void TestMainWindow::cleanup()
+{
+    Windows::destroyAll();
+    m_win = nullptr;
+    m_dir.reset();
+}
+
+void TestMainWindow::settingsSurviveTabSwitch()
+{
+    QCOMPARE(m_win->activityNo(), 1);
+    QCOMPARE(w<QLineEdit>("edtTitle")->text(), QStringLiteral("年度盛典幸运大抽奖"));
+    QVERIFY(writeAll(m_dir->file("song.wav"), "x"));
+    QDir().mkpath(m_dir->file("photos"));
+
+    w<QLineEdit>("edtTitle")->setText(QStringLiteral("新的标题"));
+    w<QLineEdit>("edtSubTitle")->setText(QStringLiteral("新的副标题"));
+    w<QSpinBox>("sespeed")->setValue(77);
+    w<QComboBox>("cbRebingo")->setCurrentIndex(1);
+    w<QSpinBox>("seListWidth")->setValue(300);
+    w<QComboBox>("cbPhotoSize")->setCurrentIndex(1);
+    w<QCheckBox>("cbHidebtn")->setChecked(true);
+    w<QCheckBox>("cbHideClassName")->setChecked(true);
+    w<QLineEdit>("edtBkImg")->setText(QStringLiteral("gone.jpg"));
+    w<QLineEdit>("edtmusic1")->setText(QStringLiteral("song.wav"));
+    w<QLineEdit>("edtmusic2")->setText(m_dir->file("song.wav"));
+    w<QLineEdit>("edtMovie")->setText(QStringLiteral("没有这个动画"));
+    TfrmPhotoList::setNextAnswer(m_dir->file("photos"));
+    w<QToolButton>("btnPersonList")->click();
+    const QString folder = QDir::toNativeSeparators(m_dir->path() + QStringLiteral("photos"));
+    QCOMPARE(w<QLineEdit>("edtPersonList")->text(), folder);
+    FontDialog::setNextAccept(TextToFont(QStringLiteral("0,\"Times New Roman\",255,30,0,1,0,0")));
+    w<QToolButton>("btnTitleFont")->click();
+
+    selectTab(1);
+    QCOMPARE(m_win->activityNo(), 2);
+    QCOMPARE(w<QLineEdit>("edtTitle")->text(), QStringLiteral("新春团拜会抽奖"));
+    QCOMPARE(w<QTabBar>("tc")->currentIndex(), 1);
+    selectTab(0);
+
+    QCOMPARE(w<QLineEdit>("edtTitle")->text(), QStringLiteral("新的标题"));
+    QCOMPARE(w<QLineEdit>("edtSubTitle")->text(), QStringLiteral("新的副标题"));
+    QCOMPARE(w<QSpinBox>("sespeed")->value(), 77);
+    QCOMPARE(w<QComboBox>("cbRebingo")->currentIndex(), 1);
+    QCOMPARE(w<QSpinBox>("seListWidth")->value(), 300);
+    QCOMPARE(w<QComboBox>("cbPhotoSize")->currentIndex(), 1);
+    QVERIFY(!w<QFrame>("pnlphotosize")->isVisibleTo(m_win));
+    QVERIFY(w<QCheckBox>("cbHidebtn")->isChecked());
+    QVERIFY(!w<QCheckBox>("cbHidebingolist")->isChecked());
+    QVERIFY(w<QCheckBox>("cbHideClassName")->isChecked());
+    QCOMPARE(w<QLabel>("lblTitle")->text(), QStringLiteral("0,\"Times New Roman\",255,30,0,1,0,0"));
+    // Paths of missing files come back empty; existing ones as they were typed.
+    QCOMPARE(w<QLineEdit>("edtBkImg")->text(), QString());
+    QCOMPARE(w<QLineEdit>("edtMovie")->text(), QString());
+    QCOMPARE(w<QLineEdit>("edtmusic1")->text(), QStringLiteral("song.wav"));
+    QCOMPARE(w<QLineEdit>("edtmusic2")->text(), m_dir->file("song.wav"));
+    QCOMPARE(w<QLineEdit>("edtPersonList")->text(), folder + FolderSeparator());
+    QCOMPARE(listNames(), QStringList({"特等奖", "一等奖", "二等奖", "三等奖"}));
+    QCOMPARE(m_win->currentActivity().title, QStringLiteral("新的标题"));
+}
+
+void TestMainWindow::reorderedClassesStoredInOrder()
+{
+    QCOMPARE(listNames(), QStringList({"特等奖", "一等奖", "二等奖", "三等奖"}));
+    selectRow(3);
+    w<QToolButton>("RzRapidFireButton8")->click();
+    w<QToolButton>("RzRapidFireButton8")->click();
+    QCOMPARE(listNames(), QStringList({"特等奖", "三等奖", "一等奖", "二等奖"}));
+    QCOMPARE(selectedRow(), 1);
+    QCOMPARE(w<QLineEdit>("edtClassname")->text(), QStringLiteral("三等奖"));
+    QCOMPARE(w<QSpinBox>("seTotalNum")->value(), 4);
+    // Up on the first row and down on the last change nothing.
+    selectRow(0);
+    w<QToolButton>("RzRapidFireButton8")->click();
+    selectRow(3);
+    w<QToolButton>("RzRapidFireButton9")->click();
+    selectRow(2);
+    w<QToolButton>("RzRapidFireButton9")->click();
+    QCOMPARE(listNames(), QStringList({"特等奖", "三等奖", "二等奖", "一等奖"}));
+    QCOMPARE(selectedRow(), 3);
+
+    selectTab(2);
+    QCOMPARE(storedClasses(1), QStringList({"0:特等奖", "1:三等奖", "2:二等奖", "3:一等奖"}));
+    selectTab(0);
+    QCOMPARE(listNames(), QStringList({"特等奖", "三等奖", "二等奖", "一等奖"}));
+    QCOMPARE(m_win->prizeClasses().at(1).rec.TotalNum, 4);
+    QCOMPARE(m_win->prizeClasses().at(3).rec.Prize, QStringLiteral("平板电脑"));
+}
+
+void TestMainWindow::closingSaves()
+{
+    w<QLineEdit>("edtTitle")->setText(QStringLiteral("关闭前改的"));
+    w<QToolButton>("RzRapidFireButton6")->click();
+    w<QPushButton>("RzBitBtn4")->click();
+    QVERIFY(!m_win->store().isOpen());
+
+    Store check;
+    QVERIFY(check.OpenDatabase());
+    QSqlQuery q(check.database());
+    QVERIFY(q.exec("select title from w_bingo where id=1") && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("关闭前改的"));
+    QVERIFY(q.exec("select count(*) from w_bingoclass where mid=1") && q.next());
+    QCOMPARE(q.value(0).toInt(), 5);
+}
+
+void TestMainWindow::runStateOnLoad()
+{
+    // An open run of activity 1 with winners, and a run of activity 3 without any.
+    for (const char *sql : {"insert into w_run(id,bingoid,btime,curclass,curbingonum) values(11,1,'',3,3)",
+                            "insert into w_rundetail(runid,classid,classname,bingoperson,personline) values(11,3,'三等奖','a',0)",
+                            "update w_bingo set runid=11 where id=1",
+                            "insert into w_run(id,bingoid,btime,curclass,curbingonum) values(12,3,'',0,0)",
+                            "update w_bingo set runid=12 where id=3"})
+        QVERIFY2(exec(QString::fromUtf8(sql)), sql);
+    selectTab(1);
+    QCOMPARE(scalar("select count(*) from w_run where id=12").toInt(), 0);
+    QCOMPARE(scalar("select count(*) from w_run where id=11").toInt(), 1);
+    selectTab(2);
+    QCOMPARE(w<QLabel>("lblState")->text(), QStringLiteral("当前尚未开始新抽奖"));
+    QCOMPARE(w<QPushButton>("btnStart")->text(), QStringLiteral("开始当前抽奖"));
+    QCOMPARE(m_win->runState().curClass, -1);
+
+    selectTab(0);
+    QCOMPARE(m_win->runState().curClass, 3);
+    QCOMPARE(m_win->runState().curBingoNum, 3);
+    QCOMPARE(w<QLabel>("lblState")->text(), QStringLiteral("抽奖中...,当前奖项:\"三等奖\",已抽出3人"));
+    QCOMPARE(w<QPushButton>("btnStart")->text(), QStringLiteral("继续当前抽奖"));
+}
+
+void TestMainWindow::startRefusals()
+{
+    auto start = [&] {
+        MessageBox::clearHistory();
+        w<QPushButton>("btnStart")->click();
+        return MessageBox::history();
+    };
+    auto expectError = [&](const QList<MessageBox::Shown> &shown, const QString &text) {
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).caption, QStringLiteral("错误"));
+        QCOMPARE(shown.at(0).icon, MessageBox::Critical);
+        if (!text.isEmpty())
+            QCOMPARE(shown.at(0).text, text);
+    };
+
+    selectTab(1); // activity 2 has no classes and no photo folder
+    w<QLineEdit>("edtTitle")->setText(QStringLiteral("先保存"));
+    expectError(start(), QStringLiteral("没有设置任何奖项，请先添加奖项"));
+    QCOMPARE(scalar("select title from w_bingo where id=2").toString(), QStringLiteral("先保存"));
+
+    w<QToolButton>("RzRapidFireButton6")->click();
+    expectError(start(), QStringLiteral("没有设置抽奖照片"));
+
+    makePictures(QStringLiteral("photos"), 1);
+    TfrmPhotoList::setNextAnswer(m_dir->file("photos"));
+    w<QToolButton>("btnPersonList")->click();
+    expectError(start(), QStringLiteral("没有抽奖名单，请先设置抽奖名单！"));
+
+    makePictures(QStringLiteral("photos"), 15);
+    w<QToolButton>("RzRapidFireButton6")->click(); // two classes of 10 winners: 20 > 15
+    const auto tooMany = start();
+    expectError(tooMany, QString());
+    QVERIFY(tooMany.at(0).text.contains(QStringLiteral("20")) && tooMany.at(0).text.contains(QStringLiteral("15")));
+
+    // Winners may win again: the draw window opens, modally.
+    w<QComboBox>("cbRebingo")->setCurrentIndex(1);
+    QWidget *shownModal = nullptr;
+    QTimer::singleShot(0, this, [&] {
+        shownModal = QApplication::activeModalWidget();
+        if (shownModal)
+            shownModal->close();
+    });
+    QVERIFY(start().isEmpty());
+    QCOMPARE(shownModal, static_cast<QWidget *>(Windows::run()));
+    QCOMPARE(scalar("select rebingo from w_bingo where id=2").toInt(), 1);
+}
+
+void TestMainWindow::clear()
+{
+    auto clearNow = [&](MessageBox::Button answer = MessageBox::NoButton) {
+        MessageBox::clearHistory();
+        if (answer != MessageBox::NoButton)
+            MessageBox::setNextAnswer(answer);
+        w<QPushButton>("btnClear")->click();
+    };
+    clearNow();
+    QCOMPARE(lastBox().caption, QStringLiteral("信息"));
+    QCOMPARE(lastBox().text, QStringLiteral("当前未开始抽奖，不需要清除"));
+    m_win->setRunState({-1, 2});
+    clearNow();
+    QCOMPARE(lastBox().text, QStringLiteral("当前未开始抽奖，不需要清除"));
+
+    for (const char *sql : {"insert into w_run(id,bingoid,btime,curclass,curbingonum) values(21,1,'',2,1)",
+                            "insert into w_rundetail(runid,classid,classname,bingoperson,personline) values(21,2,'二等奖','a',0)",
+                            "update w_bingo set runid=21 where id=1"})
+        QVERIFY2(exec(QString::fromUtf8(sql)), sql);
+    selectTab(1);
+    selectTab(0);
+    QCOMPARE(w<QPushButton>("btnStart")->text(), QStringLiteral("继续当前抽奖"));
+
+    clearNow(MessageBox::No);
+    QCOMPARE(lastBox().caption, QStringLiteral("确认"));
+    QCOMPARE(lastBox().text, QStringLiteral("当前抽奖尚未完成，此操作将删除当前已抽出的奖项\r重新开始抽奖,确定要清除吗？"));
+    QCOMPARE(lastBox().buttons, int(MessageBox::Yes | MessageBox::No));
+    QCOMPARE(m_win->runState().curClass, 2);
+    QCOMPARE(scalar("select count(*) from w_rundetail where runid=21").toInt(), 1);
+
+    clearNow(MessageBox::Yes);
+    QCOMPARE(m_win->runState().curClass, -1);
+    QCOMPARE(m_win->runState().curBingoNum, 0);
+    QCOMPARE(w<QLabel>("lblState")->text(), QStringLiteral("当前尚未开始新抽奖"));
+    QCOMPARE(w<QPushButton>("btnStart")->text(), QStringLiteral("开始当前抽奖"));
+    QCOMPARE(scalar("select runid from w_bingo where id=1").toInt(), -1);
+    QCOMPARE(scalar("select count(*) from w_run where id=21").toInt(), 0);
+    QCOMPARE(scalar("select count(*) from w_rundetail where runid=21").toInt(), 0);
+}
+
+void TestMainWindow::presetFileKeys()
+{
+    auto exists = [&](const char *name) { return QFileInfo::exists(m_dir->file(QLatin1String(name))); };
+    for (const char *name : {"bingo1.txt", "tmp1.txt", "bingo.txt", "tmp.txt", "bingo3.txt"})
+        QVERIFY(writeAll(m_dir->file(QLatin1String(name)), name));
+    QVERIFY(writeAll(m_dir->file("tmp3.txt"), "prepared"));
+
+    // Activity 3: F6 turns tmp3.txt into bingo3.txt, whichever control has the focus.
+    selectTab(2);
+    QTest::keyClick(w<QLineEdit>("edtTitle"), Qt::Key_F6);
+    QCOMPARE(readAll(m_dir->file("bingo3.txt")), QByteArray("prepared"));
+    QVERIFY(exists("tmp3.txt"));
+    QTest::keyClick(w<QTreeWidget>("tvClass"), Qt::Key_F3, Qt::ShiftModifier);
+    QVERIFY(!exists("bingo3.txt") && !exists("tmp3.txt"));
+    QVERIFY(exists("bingo.txt") && exists("tmp.txt") && exists("bingo1.txt"));
+    // F6 with no prepared file leaves the rest alone.
+    QTest::keyClick(w<QSpinBox>("sespeed"), Qt::Key_F6);
+    QVERIFY(!exists("bingo3.txt"));
+
+    // Activity 1: the un-numbered files belong to it too.
+    selectTab(0);
+    QTest::keyClick(m_win, Qt::Key_F3);
+    for (const char *name : {"bingo1.txt", "tmp1.txt", "bingo.txt", "tmp.txt"})
+        QVERIFY2(!exists(name), name);
+}
+
+void TestMainWindow::addAndDeleteClasses()
+{
+    selectTab(1);
+    QVERIFY(listNames().isEmpty());
+    QVERIFY(!w<QGroupBox>("gb")->isEnabled());
+    auto *add = w<QToolButton>("RzRapidFireButton6");
+    auto *del = w<QToolButton>("RzRapidFireButton7");
+    add->click();
+    add->click();
+    add->click();
+    QCOMPARE(listNames(), QStringList({"新奖项", "新奖项1", "新奖项2"}));
+    QCOMPARE(selectedRow(), 2);
+    QVERIFY(w<QGroupBox>("gb")->isEnabled());
+    QCOMPARE(w<QLineEdit>("edtClassname")->text(), QStringLiteral("新奖项2"));
+    QCOMPARE(w<QLineEdit>("edtPrize")->text(), QStringLiteral("奖品"));
+    QCOMPARE(w<QPlainTextEdit>("MemoPrize")->toPlainText(), QStringLiteral("奖品介绍"));
+    QCOMPARE(w<QSpinBox>("seTotalNum")->value(), 10);
+    QCOMPARE(w<QSpinBox>("seScreenNum")->value(), 1);
+    QCOMPARE(w<QComboBox>("cbCols")->currentText(), QStringLiteral("1列"));
+    QCOMPARE(w<QComboBox>("cbShowPicName")->currentText(), QStringLiteral("显示照片名称"));
+    QCOMPARE(w<QLineEdit>("edtClassFont")->text(), QStringLiteral("134,幼圆,16777215,24,0,0,0,0"));
+    QCOMPARE(w<QLineEdit>("edtClassNameFont")->text(), QStringLiteral("134,幼圆,16777215,24,0,0,0,0"));
+    QCOMPARE(w<QLineEdit>("edtPic")->text(), QString());
+
+    // Renaming the first frees its name for the next class.
+    selectRow(0);
+    w<QLineEdit>("edtClassname")->setText(QStringLiteral("特等奖"));
+    add->click();
+    QCOMPARE(listNames(), QStringList({"特等奖", "新奖项1", "新奖项2", "新奖项"}));
+    add->click();
+    QCOMPARE(listNames().last(), QStringLiteral("新奖项3"));
+
+    // No answer is No: nothing is deleted.
+    selectRow(4);
+    del->click();
+    QCOMPARE(lastBox().text, QStringLiteral("确定要删除此奖项吗？删除后不能恢复！"));
+    QCOMPARE(lastBox().caption, QStringLiteral("确认"));
+    QCOMPARE(listNames().size(), 5);
+    // The last row: the new last is selected; the first: the new first.
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    del->click();
+    QCOMPARE(selectedRow(), 3);
+    QCOMPARE(w<QLineEdit>("edtClassname")->text(), QStringLiteral("新奖项"));
+    selectRow(0);
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    del->click();
+    QCOMPARE(listNames(), QStringList({"新奖项1", "新奖项2", "新奖项"}));
+    QCOMPARE(selectedRow(), 0);
+    QCOMPARE(w<QLineEdit>("edtClassname")->text(), QStringLiteral("新奖项1"));
+    for (int i = 0; i < 3; ++i) {
+        MessageBox::setNextAnswer(MessageBox::Yes);
+        del->click();
+    }
+    QVERIFY(listNames().isEmpty());
+    QCOMPARE(selectedRow(), -1);
+    QVERIFY(!w<QGroupBox>("gb")->isEnabled());
+    QCOMPARE(w<QLineEdit>("edtClassname")->text(), QString());
+    QCOMPARE(w<QLabel>("lblClassName")->text(), QString());
+
+    // Without a selection delete and move do nothing and say nothing; the editor is closed.
+    MessageBox::clearHistory();
+    del->click();
+    w<QToolButton>("RzRapidFireButton8")->click();
+    QVERIFY(MessageBox::history().isEmpty());
+    QVERIFY(!w<QToolButton>("btnPic")->isEnabled());
+
+    w<QToolButton>("RzRapidFireButton3")->click();
+    QCOMPARE(lastBox().caption, QStringLiteral("小技巧"));
+    QCOMPARE(lastBox().text, PrizeClasses::Tips());
+    QVERIFY(lastBox().text.endsWith(QStringLiteral("\r   中奖数为0的奖项，待需要加奖时，修改此奖项即可！")));
+}
+
+void TestMainWindow::classChangesDuringRun()
+{
+    m_win->setRunState({1, 0});
+    const QStringList before = listNames();
+    selectRow(2);
+    for (const char *button : {"RzRapidFireButton6", "RzRapidFireButton7", "RzRapidFireButton8", "RzRapidFireButton9"}) {
+        MessageBox::clearHistory();
+        MessageBox::setNextAnswer(MessageBox::Yes);
+        w<QToolButton>(button)->click();
+        QCOMPARE(MessageBox::history().size(), 1);
+        QCOMPARE(lastBox().caption, QStringLiteral("警告"));
+        QCOMPARE(lastBox().text, PrizeClasses::RunOpenWarning());
+        QCOMPARE(listNames(), before);
+    }
+    // Fields stay editable and are saved with the activity.
+    w<QSpinBox>("seTotalNum")->setValue(33);
+    w<QLineEdit>("edtClassname")->setText(QStringLiteral("加码二等奖"));
+    // The photo folder cannot change either.
+    MessageBox::clearHistory();
+    w<QToolButton>("btnPersonList")->click();
+    QCOMPARE(lastBox().caption, QStringLiteral("警告"));
+    QVERIFY(lastBox().text.startsWith(QStringLiteral("抽奖进行中，如果要修改抽奖名单\r")));
+    QVERIFY(TfrmPhotoList::preselections().isEmpty());
+
+    m_win->SaveActivity();
+    QCOMPARE(storedClasses(1).at(2), QStringLiteral("2:加码二等奖"));
+    QCOMPARE(scalar("select TotalNum from w_bingoclass where mid=1 and classid=2").toInt(), 33);
+}
+
+void TestMainWindow::classEditorFields()
+{
+    selectRow(1);
+    w<QLineEdit>("edtPrize")->setText(QStringLiteral("新奖品"));
+    w<QPlainTextEdit>("MemoPrize")->setPlainText(QStringLiteral("第一行\n第二行"));
+    w<QSpinBox>("seScreenNum")->setValue(5);
+    w<QComboBox>("cbCols")->setCurrentIndex(3);
+    w<QComboBox>("cbShowPicName")->setCurrentIndex(0);
+    w<QLineEdit>("edtClassname")->setText(QStringLiteral("头奖"));
+    QCOMPARE(w<QLabel>("lblClassName")->text(), QStringLiteral("头\n奖\n"));
+    // Selecting another row and back never writes one class into the other.
+    selectRow(2);
+    QCOMPARE(w<QLineEdit>("edtPrize")->text(), QStringLiteral("蓝牙耳机"));
+    selectRow(1);
+    const PrizeClass c = m_win->prizeClasses().at(1);
+    QCOMPARE(c.name, QStringLiteral("头奖"));
+    QCOMPARE(c.rec.Prize, QStringLiteral("新奖品"));
+    QCOMPARE(c.rec.MemoPrize, QStringLiteral("第一行\r\n第二行"));
+    QCOMPARE(c.rec.ScreenNum, 5);
+    QCOMPARE(c.rec.Cols, 3);
+    QCOMPARE(c.rec.ShowPicName, 0);
+    QCOMPARE(m_win->prizeClasses().at(2).rec.Prize, QStringLiteral("蓝牙耳机"));
+    QCOMPARE(w<QPlainTextEdit>("MemoPrize")->toPlainText(), QStringLiteral("第一行\n第二行"));
+
+    w<QLineEdit>("edtClassname")->setText(QString());
+    QCOMPARE(w<QLabel>("lblClassName")->text(), QString());
+    QCOMPARE(listNames().at(1), QString());
+
+    // The picture field takes no typing: it puts back what the picture dialog returned last,
+    // here a background picture.
+    const QString picture = m_dir->file("bk.jpg");
+    QVERIFY(writeAll(picture, "x"));
+    w<QLineEdit>("edtPic")->setText(QStringLiteral("typed"));
+    QCOMPARE(w<QLineEdit>("edtPic")->text(), QString());
+    FileDialog::setNextFileName(picture);
+    w<QToolButton>("RzRapidFireButton4")->click();
+    QTest::keyClicks(w<QLineEdit>("edtPic"), QStringLiteral("x"));
+    QCOMPARE(w<QLineEdit>("edtPic")->text(), QDir::toNativeSeparators(picture));
+    QCOMPARE(m_win->prizeClasses().at(1).rec.Pic, QDir::toNativeSeparators(picture));
+    // The prize picture picker starts where the background picker left off.
+    const QString other = m_dir->file("bkimg/prize.jpg");
+    FileDialog::setNextFileName(other);
+    w<QToolButton>("btnPic")->click();
+    QCOMPARE(FileDialog::history().last().initialDir, QDir::toNativeSeparators(m_dir->path().chopped(1)));
+    QCOMPARE(m_win->prizeClasses().at(1).rec.Pic, QDir::toNativeSeparators(other));
+
+    // Class fonts: preset from the field, cancelled changes nothing, confirmed writes field and record.
+    FontDialog::setNextCancel();
+    w<QToolButton>("btnClassFont")->click();
+    QCOMPARE(FontDialog::presets().last(), TextToFont(QStringLiteral("134,幼圆,16777215,24,0,0,0,0")));
+    QCOMPARE(w<QLineEdit>("edtClassFont")->text(), QStringLiteral("134,幼圆,16777215,24,0,0,0,0"));
+    FontDialog::setNextAccept(TextToFont(QStringLiteral("134,黑体,255,30,1,0,0,0")));
+    QTest::mouseDClick(w<QLineEdit>("edtClassNameFont"), Qt::LeftButton);
+    QCOMPARE(w<QLineEdit>("edtClassNameFont")->text(), QStringLiteral("134,黑体,255,30,1,0,0,0"));
+    QCOMPARE(m_win->prizeClasses().at(1).rec.ClassNameFont, QStringLiteral("134,黑体,255,30,1,0,0,0"));
+}
+
+void TestMainWindow::fontButtons()
+{
+    // The list font: cancelling keeps the text byte for byte, even one the dialog could not show.
+    const QString odd = QStringLiteral("134,\"a,b\",-16777201,14,1,0,0,0");
+    w<QLineEdit>("edtListFont")->setText(odd);
+    FontDialog::setNextCancel();
+    w<QToolButton>("btnListFont")->click();
+    QCOMPARE(w<QLineEdit>("edtListFont")->text(), odd);
+    FontDialog::setNextAccept();
+    QTest::mouseDClick(w<QLineEdit>("edtListFont"), Qt::LeftButton);
+    QCOMPARE(w<QLineEdit>("edtListFont")->text(), odd);
+
+    // An empty descriptor gives the main window's font; confirming stores its descriptor.
+    selectTab(1);
+    w<QLabel>("lblSubTitle")->setText(QString());
+    FontDialog::setNextAccept();
+    QTest::mouseDClick(w<QLineEdit>("edtSubTitle"), Qt::LeftButton);
+    QCOMPARE(FontDialog::presets().last(), MainWindowFont());
+    QCOMPARE(w<QLabel>("lblSubTitle")->text(), FontToText(MainWindowFont()));
+}
+
+void TestMainWindow::photoFolderChooser()
+{
+    // Activity 1 holds "testimg\", relative to the program folder, which start-up created.
+    const QString sample = QDir::toNativeSeparators(m_dir->path() + QStringLiteral("testimg"));
+    TfrmPhotoList::setNextAnswer(QString());
+    w<QToolButton>("btnPersonList")->click();
+    QCOMPARE(TfrmPhotoList::preselections().last(), sample);
+    QCOMPARE(w<QLineEdit>("edtPersonList")->text(), QStringLiteral("testimg\\"));
+
+    // A folder that no longer exists opens the chooser on the sample folder.
+    makePictures(QStringLiteral("party"), 3);
+    TfrmPhotoList::setNextAnswer(m_dir->file("party"));
+    QTest::mouseDClick(w<QLineEdit>("edtPersonList"), Qt::LeftButton);
+    QCOMPARE(w<QLineEdit>("edtPersonList")->text(), QDir::toNativeSeparators(m_dir->file("party")));
+    TfrmPhotoList::setNextAnswer(QString());
+    w<QToolButton>("btnPersonList")->click();
+    QCOMPARE(TfrmPhotoList::preselections().last(), QDir::toNativeSeparators(m_dir->file("party")));
+    QVERIFY(QDir(m_dir->file("party")).removeRecursively());
+    TfrmPhotoList::setNextAnswer(QString());
+    w<QToolButton>("btnPersonList")->click();
+    QCOMPARE(TfrmPhotoList::preselections().last(), sample);
+
+    // The real chooser preselects in its tree and returns the path without a separator.
+    TfrmPhotoList::setTestMode(false);
+    makePictures(QStringLiteral("deep/er"), 1);
+    TfrmPhotoList *chooser = Windows::photoList();
+    chooser->setSelectedFolder(m_dir->path() + QStringLiteral("deep\\er\\"));
+    QCOMPARE(chooser->selectedFolder(), QDir::toNativeSeparators(m_dir->file("deep/er")));
+    QTimer::singleShot(0, this, [&] { chooser->findChild<QPushButton *>(QStringLiteral("btnOk"))->click(); });
+    QVERIFY(chooser->execute());
+    QTimer::singleShot(0, this, [&] { chooser->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click(); });
+    QVERIFY(!chooser->execute());
+}
+
+void TestMainWindow::filePickers()
+{
+    FileDialog::setNextFileName(QString());
+    w<QToolButton>("RzRapidFireButton4")->click();
+    QCOMPARE(FileDialog::history().last().initialDir, QDir::toNativeSeparators(m_dir->path() + QStringLiteral("bkimg")));
+    QCOMPARE(w<QLineEdit>("edtBkImg")->text(), QStringLiteral("bkimg.jpg"));
+
+    const QString song = m_dir->file("music/a.wav");
+    FileDialog::setNextFileName(song);
+    QTest::mouseDClick(w<QLineEdit>("edtmusic2"), Qt::LeftButton);
+    QCOMPARE(FileDialog::history().last().initialDir, QDir::toNativeSeparators(m_dir->path()));
+    QVERIFY(FileDialog::history().last().filter.startsWith(QStringLiteral("wav,mid,wma文件")));
+    QCOMPARE(w<QLineEdit>("edtmusic2")->text(), QDir::toNativeSeparators(song));
+    QCOMPARE(w<QLineEdit>("edtmusic1")->text(), QStringLiteral("bk.wav"));
+    FileDialog::setNextFileName(QString());
+    w<QToolButton>("RzRapidFireButton1")->click();
+    QCOMPARE(FileDialog::history().last().initialDir, QDir::toNativeSeparators(m_dir->path()));
+    QCOMPARE(w<QLineEdit>("edtmusic1")->text(), QStringLiteral("bk.wav"));
+
+    // The number mask: unchecking the hidden box zeroes both values, and the save stores them.
+    QVERIFY(exec("update w_bingo set maskfrom=3, maskto=5 where id=4"));
+    selectTab(3);
+    QVERIFY(w<QCheckBox>("cbMask")->isChecked());
+    QVERIFY(w<QSpinBox>("seMaskFrom")->isEnabled());
+    w<QCheckBox>("cbMask")->setChecked(false);
+    QCOMPARE(w<QSpinBox>("seMaskFrom")->value(), 0);
+    QVERIFY(!w<QSpinBox>("seMaskTo")->isEnabled());
+    selectTab(0);
+    QCOMPARE(scalar("select maskfrom * 10 + maskto from w_bingo where id=4").toInt(), 0);
+}
+
+void TestMainWindow::layoutFollowsWindowSize()
+{
+    m_win->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_win));
+    auto *page = w<QWidget>("pgActivity");
+    auto place = [&](const char *name) { return w<QWidget>(name)->geometry(); };
+    const QRect image = place("Image2");
+    const QRect notice = place("Label23");
+    const int imageGap = page->height() - image.bottom();
+    const int closeGap = w<QWidget>("pnlTool")->width() - place("RzBitBtn4").right();
+    const QRect title = place("edtTitle");
+    const QRect group = place("GroupBox1");
+
+    m_win->resize(m_win->width() + 150, m_win->height() + 120);
+    QTRY_COMPARE(page->height() - place("Image2").bottom(), imageGap);
+    QCOMPARE(w<QWidget>("pnlTool")->width() - place("RzBitBtn4").right(), closeGap);
+    QCOMPARE(place("Image2").x(), image.x());
+    QCOMPARE(place("Label23").y() - place("Image2").y(), notice.y() - image.y());
+    QCOMPARE(place("Bevel1").right(), page->width() - 9);
+    QCOMPARE(place("pnlState").width(), page->width() - 2);
+    // Everything else keeps its place.
+    QCOMPARE(place("edtTitle"), title);
+    QCOMPARE(place("GroupBox1"), group);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
