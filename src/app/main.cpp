@@ -1,6 +1,7 @@
 #include "AppDir.h"
 #include "AppInfo.h"
 #include "Fonts.h"
+#include "MagicView.h"
 #include "Startup.h"
 #include "TfrmWin.h"
 #include "Windows.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char *argv[])
 {
+    ld::gui::registerMagicScheme();
     QApplication app(argc, argv);
     ld::AppInfo::setTitle(ld::AppInfo::AppTitle);
     QApplication::setApplicationDisplayName(QString());
