@@ -6,6 +6,7 @@ tools/setup.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLUCKYDRAW_BUILD_TESTS=ON >/dev/null
 cmake --build build-bench -j"$(nproc)"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+export QTWEBENGINE_DISABLE_SANDBOX=1
 for b in build-bench/bench/bench_*; do
   # Skip the build's own folders (bench_*_autogen) beside the programs.
   if [ -f "$b" ] && [ -x "$b" ]; then "$b" "$@"; fi

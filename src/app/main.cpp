@@ -2,6 +2,7 @@
 #include "AppInfo.h"
 #include "Fonts.h"
 #include "MessageBox.h"
+#include "MagicView.h"
 #include "Startup.h"
 #include "TfrmWin.h"
 #include "Windows.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    ld::gui::registerMagicScheme();
     QApplication app(argc, argv);
     ld::AppInfo::setTitle(ld::AppInfo::AppTitle);
     QApplication::setApplicationDisplayName(QString());

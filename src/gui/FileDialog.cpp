@@ -36,6 +36,14 @@ bool FileDialog::execute(QWidget *parent)
     return true;
 }
 
+QString FileDialog::getOpenFileName(QWidget *parent, const QString &title, const QString &folder,
+                                    const QString &filter)
+{
+    FileDialog dialog(title, filter);
+    dialog.setInitialDir(folder);
+    return dialog.execute(parent) ? dialog.fileName() : QString();
+}
+
 void FileDialog::setTestMode(bool on)
 {
     g_testMode = on;

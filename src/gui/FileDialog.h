@@ -26,6 +26,10 @@ public:
     /// Shows the dialog; true and fileName() set when the operator chose a file.
     bool execute(QWidget *parent);
 
+    /// A one-off open-file dialog starting in `folder`; empty when cancelled.
+    static QString getOpenFileName(QWidget *parent, const QString &title, const QString &folder,
+                                   const QString &filter);
+
     // Test seam.
     struct Shown
     {

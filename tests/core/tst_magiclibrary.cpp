@@ -1,0 +1,345 @@
+#include "AppDir.h"
+#include "MagicLibrary.h"
+#include "MagicPage.h"
+#include "TestSupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QtTest>
+
+using namespace ld;
+using namespace ld::test;
+
+namespace {
+
+// The page as the browser must receive it, with "@" where the movie path goes.
+const QByteArray PageTemplate = "<html>\r\n"
+                                "<head>\r\n"
+                                "<meta   http-equiv=\"Content-Type\"   content=\"text/html;   charset=gb2312\"   />\r\n"
+                                "</head>\r\n"
+                                "<body   border=   \"0\">\r\n"
+                                "<SCRIPT   LANGUAGE=\"JavaScript\">\r\n"
+                                "function   ID1_DoFSCommand(command,   args)   {\r\n"
+                                "if(command==\"window\"   &&   args==\"closeResult   close\")\r\n"
+                                "{\r\n"
+                                "document.getElementById('V1').innerHTML   =   '';\r\n"
+                                "}\r\n"
+                                "}\r\n"
+                                "</SCRIPT>\r\n"
+                                "<SCRIPT   LANGUAGE=\"VBScript\">\r\n"
+                                "On   Error   Resume   Next\r\n"
+                                "Sub   ID1_FSCommand(ByVal   command,   ByVal   args)\r\n"
+                                "   Call   ID1_DoFSCommand(command,   args)\r\n"
+                                "End   Sub\r\n"
+                                "</SCRIPT>\r\n"
+                                "<DIV   ID=\"V1\">\r\n"
+                                "<object   classid=\"clsid:d27cdb6e-ae6d-11cf-96b8-444553540000\"   id=\"ID1\"   "
+                                "width=\"400\"   height=\"400\"   align=\"middle\">\r\n"
+                                "<param   name=\"movie\"   value=\"@\"   />\r\n"
+                                "<param   name=\"quality\"   value=\"high\"   />\r\n"
+                                "<param   name=\"wmode\"   value=\"transparent\"   />\r\n"
+                                "<param   name=\"bgcolor\"   value=\"#ffffff\"   />\r\n"
+                                "<param   name=\"allowScriptAccess\"   value=\"sameDomain\"   />\r\n"
+                                "<param   name=\"scale\"   value=\"showall\"   />\r\n"
+                                "</object>\r\n"
+                                "</DIV>\r\n"
+                                "</body>\r\n"
+                                "</html>\r\n";
+
+QByteArray expectedPage(const QByteArray &insertedPath)
+{
+    QByteArray page = PageTemplate;
+    return page.replace('@', insertedPath);
+}
+
+// A file of the application folder with some bytes in it, its folders made as needed.
+void put(const TempAppDir &dir, const QString &name, const QByteArray &bytes = "FWS")
+{
+    QDir().mkpath(QFileInfo(dir.file(name)).path());
+    QVERIFY(writeAll(dir.file(name), bytes));
+}
+
+} // namespace
+
+class TestMagicLibrary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pageBytes_data();
+    void pageBytes();
+    void pageOnFailingDevice();
+    void pageFileReplacedAndItsFailure();
+    void playTime_data();
+    void playTime();
+    void magicFile_data();
+    void magicFile();
+    void listing();
+    void importCheck_data();
+    void importCheck();
+    void importBaseName_data();
+    void importBaseName();
+    void importNamesNeverOverwrite();
+    void importWithoutSourceOrFolder();
+};
+
+void TestMagicLibrary::pageBytes_data()
+{
+    QTest::addColumn<QString>("moviePath");
+    QTest::addColumn<QByteArray>("inserted");
+    QTest::newRow("windows path, unchanged")
+        << QStringLiteral("C:\\Lucky Draw\\Magic\\party.swf") << QByteArray("C:\\Lucky Draw\\Magic\\party.swf");
+    QTest::newRow("chinese name in gbk") << QStringLiteral("D:\\抽奖\\Magic\\从天而降.swf")
+                                         << QByteArray(
+                                                "D:\\\xB3\xE9\xBD\xB1\\Magic\\\xB4\xD3\xCC\xEC\xB6\xF8\xBD\xB5.swf");
+    QTest::newRow("markup escaped") << QStringLiteral("/app/Magic/a&b\"><script>x</script>.swf")
+                                    << QByteArray("/app/Magic/a&amp;b&quot;&gt;&lt;script&gt;x&lt;/script&gt;.swf");
+    QTest::newRow("placeholder text in the path stays")
+        << QStringLiteral("/app/Magic/:magicfile.swf") << QByteArray("/app/Magic/:magicfile.swf");
+    QTest::newRow("beyond gbk as reference")
+        << QStringLiteral("/app/Magic/🎉#1.swf") << QByteArray("/app/Magic/&#127881;#1.swf");
+    QTest::newRow("no file") << QString() << QByteArray();
+}
+
+void TestMagicLibrary::pageBytes()
+{
+    QFETCH(QString, moviePath);
+    QFETCH(QByteArray, inserted);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(MagicPage::write(buffer, moviePath));
+    const QByteArray bytes = buffer.data();
+    QCOMPARE(bytes, expectedPage(inserted));
+    // 32 lines: the last one empty after the closing tag.
+    QCOMPARE(bytes.split('\n').size(), 32);
+    QCOMPARE(bytes.count("\r\n"), 31);
+}
+
+void TestMagicLibrary::pageOnFailingDevice()
+{
+    QBuffer readOnly;
+    readOnly.open(QIODevice::ReadOnly);
+    QVERIFY(!MagicPage::write(readOnly, QStringLiteral("/app/Magic/x.swf")));
+}
+
+void TestMagicLibrary::pageFileReplacedAndItsFailure()
+{
+    TempAppDir dir(false);
+    QCOMPARE(MagicPage::pagePath(), dir.file(QStringLiteral("tmp.htm")));
+    put(dir, QStringLiteral("tmp.htm"), QByteArray(5000, 'x'));
+    QVERIFY(MagicPage::writeFile(QStringLiteral("/a.swf")));
+    QCOMPARE(readAll(MagicPage::pagePath()), expectedPage("/a.swf"));
+    QVERIFY(MagicPage::writeFile(QStringLiteral("/b.swf")));
+    QCOMPARE(readAll(MagicPage::pagePath()), expectedPage("/b.swf"));
+
+    // Something that is not a file stands where the page goes.
+    QVERIFY(QFile::remove(MagicPage::pagePath()));
+    QVERIFY(QDir().mkdir(MagicPage::pagePath()));
+    QString error;
+    QVERIFY(!MagicPage::writeFile(QStringLiteral("/a.swf"), &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void TestMagicLibrary::playTime_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("iniName");
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("ms");
+    const QString magic = QStringLiteral("Magic");
+    const QString ini = QStringLiteral("movetime.ini");
+    QTest::newRow("no file") << magic << QString() << QByteArray() << "party" << 2000;
+    QTest::newRow("value") << magic << ini << QByteArray("[movie]\r\nparty=4000\r\n") << "party" << 4000;
+    QTest::newRow("key and section in other case")
+        << magic << ini << QByteArray("[MOVIE]\r\nParty = 3500\r\n") << "party" << 3500;
+    QTest::newRow("no key") << magic << ini << QByteArray("[movie]\r\nother=4000\r\n") << "party" << 2000;
+    QTest::newRow("not a number") << magic << ini << QByteArray("[movie]\r\nparty=abc\r\n") << "party" << 2000;
+    QTest::newRow("empty value") << magic << ini << QByteArray("[movie]\r\nparty=\r\n") << "party" << 2000;
+    QTest::newRow("zero: no timer") << magic << ini << QByteArray("[movie]\r\nparty=0\r\n") << "party" << 0;
+    QTest::newRow("negative") << magic << ini << QByteArray("[movie]\r\nparty=-300\r\n") << "party" << 2000;
+    QTest::newRow("below the import minimum") << magic << ini << QByteArray("[movie]\r\nparty=5\r\n") << "party" << 5;
+    QTest::newRow("other section") << magic << ini << QByteArray("[film]\r\nparty=4000\r\n") << "party" << 2000;
+    QTest::newRow("chinese key in gbk") << magic << ini
+                                        << QByteArray("[movie]\r\n\xB4\xD3\xCC\xEC\xB6\xF8\xBD\xB5=4500\r\n")
+                                        << "从天而降" << 4500;
+    QTest::newRow("chinese key in utf-8")
+        << magic << ini << QByteArray("[movie]\r\n从天而降=4600\r\n") << "从天而降" << 4600;
+    QTest::newRow("folder and file in other case")
+        << "MAGIC"
+        << "MoveTime.INI" << QByteArray("[movie]\r\nparty=4700\r\n") << "party" << 4700;
+}
+
+void TestMagicLibrary::playTime()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, iniName);
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, name);
+    QFETCH(int, ms);
+    TempAppDir dir(false);
+    QVERIFY(QDir().mkpath(dir.file(folder)));
+    if (!iniName.isEmpty())
+        put(dir, folder + QLatin1Char('/') + iniName, ini);
+    QCOMPARE(MagicLibrary::playTime(name), ms);
+}
+
+void TestMagicLibrary::magicFile_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("found"); ///< relative to the application folder; empty: none
+    const QStringList party {QStringLiteral("Magic/party.swf")};
+    QTest::newRow("found") << party << "party"
+                           << "Magic/party.swf";
+    QTest::newRow("missing") << party << "other" << QString();
+    QTest::newRow("empty name") << QStringList {QStringLiteral("Magic/.swf")} << QString() << QString();
+    QTest::newRow("chinese") << QStringList {QStringLiteral("Magic/从天而降.swf")} << "从天而降"
+                             << "Magic/从天而降.swf";
+    QTest::newRow("folder in lower case") << QStringList {QStringLiteral("magic/party.swf")} << "party"
+                                          << "magic/party.swf";
+    QTest::newRow("file in other case") << QStringList {QStringLiteral("Magic/Party.SWF")} << "party"
+                                        << "Magic/Party.SWF";
+    QTest::newRow("no folder") << QStringList {QStringLiteral("party.swf")} << "party" << QString();
+    QTest::newRow("a folder, not a file") << QStringList {QStringLiteral("Magic/party.swf/x")} << "party" << QString();
+}
+
+void TestMagicLibrary::magicFile()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, name);
+    QFETCH(QString, found);
+    TempAppDir dir(false);
+    for (const QString &f : files)
+        put(dir, f);
+    QCOMPARE(GetMagicFile(name), found.isEmpty() ? QString() : dir.file(found));
+}
+
+void TestMagicLibrary::listing()
+{
+    TempAppDir dir(false);
+    QVERIFY(MagicLibrary::names().isEmpty()); // no folder at all
+    for (const char *f : {"magic/party.swf", "magic/从天而降.swf", "magic/LOUD.SWF", "magic/.hidden.swf",
+                          "magic/notes.txt", "magic/folder.swf/inner.swf", "magic/movetime.ini"})
+        put(dir, QString::fromUtf8(f));
+    QStringList names = MagicLibrary::names();
+    names.sort();
+    QCOMPARE(names, (QStringList {QStringLiteral("LOUD"), QStringLiteral("party"), QStringLiteral("从天而降")}));
+}
+
+void TestMagicLibrary::importCheck_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("playTime");
+    QTest::addColumn<int>("result");
+    const QString f = QStringLiteral("/x/party.swf");
+    const int ok = int(MagicLibrary::ImportCheck::Ok), bad = int(MagicLibrary::ImportCheck::BadPlayTime);
+    QTest::newRow("no file") << QString() << "4000" << int(MagicLibrary::ImportCheck::NoFile);
+    QTest::newRow("proposal") << f << "4000" << ok;
+    QTest::newRow("9 refused") << f << "9" << bad;
+    QTest::newRow("10 accepted") << f << "10" << ok;
+    QTest::newRow("text refused") << f << "abc" << bad;
+    QTest::newRow("empty refused") << f << "" << bad;
+    QTest::newRow("negative refused") << f << "-4000" << bad;
+    QTest::newRow("fraction refused") << f << "4000.5" << bad;
+    QTest::newRow("digits then text refused") << f << "40s" << bad;
+    QTest::newRow("blanks around accepted") << f << " 4000 " << ok;
+    QTest::newRow("too large refused") << f << "99999999999" << bad;
+}
+
+void TestMagicLibrary::importCheck()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, playTime);
+    QFETCH(int, result);
+    QCOMPARE(int(MagicLibrary::checkImport(file, playTime)), result);
+}
+
+void TestMagicLibrary::importBaseName_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("base");
+    QTest::newRow("swf") << "/home/op/party.swf"
+                         << "party";
+    QTest::newRow("other extension, last four cut") << "/home/op/clip.flv"
+                                                    << "clip";
+    QTest::newRow("upper case") << "/home/op/PARTY.SWF"
+                                << "PARTY";
+    QTest::newRow("windows path") << "C:\\动画\\从天而降.swf"
+                                  << "从天而降";
+    QTest::newRow("short name") << "/home/op/abc"
+                                << "";
+    QTest::newRow("long extension, last four only") << "/home/op/movie.swfx"
+                                                    << "movie.";
+}
+
+void TestMagicLibrary::importBaseName()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, base);
+    QCOMPARE(MagicLibrary::importBaseName(chosen), base);
+}
+
+void TestMagicLibrary::importNamesNeverOverwrite()
+{
+    TempAppDir dir(false);
+    QVERIFY(QDir().mkpath(dir.file(QStringLiteral("Magic"))));
+    put(dir, QStringLiteral("Magic/movetime.ini"), "[movie]\r\nold=3000\r\n");
+    put(dir, QStringLiteral("in/party.swf"), "first");
+    put(dir, QStringLiteral("in2/party.swf"), "second");
+    put(dir, QStringLiteral("in/clip.flv"), "clip");
+
+    const struct
+    {
+        const char *source;
+        const char *time;
+        const char *name;
+        QByteArray content;
+    } steps[] = {
+        {"in/party.swf", "4000", "party", "first"},
+        {"in2/party.swf", "5000", "party1", "second"},
+        {"Magic/party.swf", "10", "party2", "first"}, // a file already in the folder: a numbered copy
+        {"in/clip.flv", "4000", "clip", "clip"},
+    };
+    for (const auto &s : steps) {
+        const MagicLibrary::ImportResult r
+            = MagicLibrary::importFile(dir.file(QString::fromUtf8(s.source)), QString::fromUtf8(s.time));
+        QCOMPARE(r.name, QString::fromUtf8(s.name));
+        QVERIFY(r.copied);
+        QVERIFY(r.recorded);
+        QCOMPARE(readAll(dir.file(QStringLiteral("Magic/%1.swf").arg(r.name))), s.content);
+    }
+    QCOMPARE(readAll(dir.file(QStringLiteral("Magic/party.swf"))), QByteArray("first"));
+    QCOMPARE(readAll(dir.file(QStringLiteral("Magic/movetime.ini"))),
+             QByteArray("[movie]\r\nold=3000\r\nparty=4000\r\nparty1=5000\r\nparty2=10\r\nclip=4000\r\n"));
+    QCOMPARE(MagicLibrary::playTime(QStringLiteral("party1")), 5000);
+
+    // A name taken in another letter case counts as taken.
+    put(dir, QStringLiteral("Magic/Show.SWF"));
+    QCOMPARE(MagicLibrary::importTargetName(QStringLiteral("show")), QStringLiteral("show1"));
+}
+
+void TestMagicLibrary::importWithoutSourceOrFolder()
+{
+    TempAppDir dir(false);
+    QVERIFY(QDir().mkpath(dir.file(QStringLiteral("Magic"))));
+    // A typed name that is no file: nothing copied, the play time is still recorded.
+    MagicLibrary::ImportResult r
+        = MagicLibrary::importFile(dir.file(QStringLiteral("gone.swf")), QStringLiteral("4000"));
+    QCOMPARE(r.name, QStringLiteral("gone"));
+    QVERIFY(!r.copied);
+    QVERIFY(r.recorded);
+    QVERIFY(MagicLibrary::names().isEmpty());
+    QCOMPARE(MagicLibrary::playTime(QStringLiteral("gone")), 4000);
+
+    // No folder: neither the copy nor the durations file can be written.
+    QVERIFY(QDir(dir.file(QStringLiteral("Magic"))).removeRecursively());
+    put(dir, QStringLiteral("in/party.swf"));
+    r = MagicLibrary::importFile(dir.file(QStringLiteral("in/party.swf")), QStringLiteral("4000"));
+    QVERIFY(!r.copied);
+    QVERIFY(!r.recorded);
+    QVERIFY(!QFileInfo::exists(dir.file(QStringLiteral("Magic"))));
+}
+
+QTEST_GUILESS_MAIN(TestMagicLibrary)
+#include "tst_magiclibrary.moc"
