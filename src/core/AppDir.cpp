@@ -42,8 +42,9 @@ QString toNative(const QString &storedName)
     return s;
 }
 
-static bool isAbsoluteStored(const QString &n)
+bool isAbsolute(const QString &storedName)
 {
+    const QString n = toNative(storedName);
     // "C:\..." or "\\server\share" count as absolute even on this system.
     if (n.size() >= 2 && n.at(1) == QLatin1Char(':') && n.at(0).isLetter())
         return true;
@@ -53,7 +54,7 @@ static bool isAbsoluteStored(const QString &n)
 QString resolve(const QString &name)
 {
     const QString n = toNative(name);
-    if (isAbsoluteStored(n))
+    if (isAbsolute(n))
         return n;
     return path() + n;
 }
@@ -66,7 +67,7 @@ bool fileExists(const QString &name)
     QFileInfo asWritten(n);
     if (asWritten.isFile())
         return true;
-    if (isAbsoluteStored(n))
+    if (isAbsolute(n))
         return false;
     return QFileInfo(path() + n).isFile();
 }

@@ -13,6 +13,8 @@ QString path();
 void set(const QString &folder);
 /// Turns a stored name into a path of this system: backslashes become '/'.
 QString toNative(const QString &storedName);
+/// True for a full path: a drive ("C:\\…"), a network share or a root, on any system.
+bool isAbsolute(const QString &storedName);
 /// AppDir + name for a relative name; an absolute name is returned as it is (separators normalised).
 QString resolve(const QString &name);
 /// True when the file exists as written or as AppDir + name (the rule for stored file settings).

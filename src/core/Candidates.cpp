@@ -70,7 +70,10 @@ void FindFilesRecursive(const QString &folder, const QString &pattern, QStringLi
     const QRegularExpression match(
         QRegularExpression::wildcardToRegularExpression(pattern),
         QRegularExpression::CaseInsensitiveOption);
-    findIn(folder, match, list);
+    // Candidates are full paths: a folder stored relative to the program (the sample folder of a
+    // fresh installation) lists with the program's folder in front.
+    const QString base = folder.isEmpty() || AppDir::isAbsolute(folder) ? folder : AppDir::path() + folder;
+    findIn(base, match, list);
 }
 
 int ListImageFiles(const QString &folder, QStringList &list)

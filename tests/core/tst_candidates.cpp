@@ -57,8 +57,9 @@ void TestCandidates::listingOrder()
         else
             QVERIFY(QDir().mkpath(QFileInfo(dir.file(e)).path()) && writeAll(dir.file(e), "x"));
     }
+    // A folder relative to the program lists as full paths.
     for (QString &e : expected)
-        e = folder + e.replace('/', FolderSeparator());
+        e = dir.path() + folder + e.replace('/', FolderSeparator());
 
     QStringList list{"kept"};
     QCOMPARE(ListImageFiles(folder, list), int(expected.size()) + 1);
@@ -71,7 +72,7 @@ void TestCandidates::listingOrder()
         ListImageFiles(abs, full);
         QCOMPARE(full.size(), expected.size());
         for (int i = 0; i < full.size(); ++i)
-            QCOMPARE(full.at(i).mid(abs.size()), expected.at(i).mid(folder.size()));
+            QCOMPARE(full.at(i).mid(abs.size()), expected.at(i).mid(dir.path().size() + folder.size()));
     }
 }
 
