@@ -124,7 +124,9 @@ TfrmRun::TfrmRun(QWidget *parent)
     ui->btnStart->setProperty("Tag", 0);
     connect(ui->btnStart, &QAbstractButton::clicked, this, &TfrmRun::btnStartClick);
 
-    ui->lblPhotoProgress->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 170); background: transparent;"));
+    ui->lblPhotoProgress->setStyleSheet(QStringLiteral(
+        "color: rgba(255, 255, 255, 200); background: rgba(0, 0, 0, 90); border-radius: 3px; padding: 0 4px;"));
+    ui->lblPhotoProgress->setFont(pixelFont(12, false));
     ui->lblPhotoProgress->hide();
 }
 
@@ -278,7 +280,8 @@ void TfrmRun::arrangeScreen(const Activity &a)
 
     ui->bkimg->setGeometry(rect());
     loadBackground(a.bkimg);
-    ui->lblPhotoProgress->setGeometry(DrawLayout::kListLeft, height() - 20, 320, 18);
+    // In the margin under the panels, where it hides nothing of the draw.
+    ui->lblPhotoProgress->move(DrawLayout::kListLeft, height() - 19);
     ui->pnlClass->update();
     ui->pnlPrize->update();
 }
@@ -586,6 +589,7 @@ void TfrmRun::showPhotoProgress(int ready, int total)
         return;
     }
     ui->lblPhotoProgress->setText(QStringLiteral("照片准备中：%1 / %2").arg(ready).arg(total));
+    ui->lblPhotoProgress->adjustSize();
 }
 
 bool TfrmRun::FormClose()
