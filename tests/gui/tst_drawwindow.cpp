@@ -7,6 +7,7 @@
 #include "GuiTestMain.h"
 #include "MagicView.h"
 #include "MessageBox.h"
+#include "PhotoCache.h"
 #include "PictureBox.h"
 #include "RaisedLabel.h"
 #include "Store.h"
@@ -601,6 +602,9 @@ void TestDrawWindow::undecodablePhotoShowsErrorPicture()
     QVERIFY(writeAll(m_photoFolder + QStringLiteral("broken.jpg"), "this is no picture"));
     prepareActivity({{QStringLiteral("一等奖"), 3, 3, 2}});
     openDraw();
+    // The photos are being decoded for the class's cells from the moment the window opened.
+    QCOMPARE(m_run->photoCache().total(), 3);
+    QVERIFY(!m_run->photoCache().cellSize().isEmpty());
     // "broken.jpg" is listed first; every screen shows all three.
     press(Qt::Key_Space);
     const QVector<int> shown = m_run->shownLines();
