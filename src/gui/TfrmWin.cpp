@@ -5,9 +5,11 @@
 #include "ActivityStore.h"
 #include "AppDir.h"
 #include "AppInfo.h"
+#include "AudioPlayer.h"
 #include "Candidates.h"
 #include "ClassEditor.h"
 #include "Clock.h"
+#include "DrawMusic.h"
 #include "FontDescriptor.h"
 #include "FontDialog.h"
 #include "KeyLocks.h"
@@ -35,6 +37,7 @@ namespace ld::gui {
 namespace {
 
 TfrmWin *g_instance = nullptr;
+TfrmWin::PlayerFactory g_playerFactory;
 
 // The height of the tab control's area and the width of the toolbar at the window's normal
 // size; controls kept at the bottom or right edge keep their distance to them.
@@ -126,6 +129,11 @@ TfrmWin::~TfrmWin()
 TfrmWin *TfrmWin::instance()
 {
     return g_instance;
+}
+
+void TfrmWin::setPlayerFactory(PlayerFactory factory)
+{
+    g_playerFactory = std::move(factory);
 }
 
 void TfrmWin::setupLook()
@@ -253,6 +261,10 @@ bool TfrmWin::FormCreate()
     ui->tc->setCurrentIndex(1);
     ui->tc->setCurrentIndex(0);
     ui->tc->setProperty("Tag", 0);
+
+    // The media player; its end notices make the background music repeat.
+    m_mp = g_playerFactory ? g_playerFactory(this) : new AudioPlayer(this);
+    m_music = new DrawMusic(m_mp, this);
 
     AppInfo::setTitle(windowTitle());
     return true;

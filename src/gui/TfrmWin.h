@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 #include "Activity.h"
@@ -16,8 +17,10 @@ class QLineEdit;
 class QTimer;
 
 namespace ld {
+class DrawMusic;
+class SoundPlayer;
 class Store;
-}
+} // namespace ld
 
 namespace ld::gui {
 
@@ -39,6 +42,13 @@ public:
     bool FormCreate();
 
     Store &store() { return *m_store; }
+    /// The media player of the draw's music ("mp") and the music it plays. They belong to this
+    /// window, so the winning music plays on after the draw window has closed. Made by FormCreate.
+    SoundPlayer *mp() const { return m_mp; }
+    DrawMusic *music() const { return m_music; }
+    /// Test seam: FormCreate makes the media player with `factory` (empty: the sound output).
+    using PlayerFactory = std::function<SoundPlayer *(QObject *parent)>;
+    static void setPlayerFactory(PlayerFactory factory);
 
     /// The activity on screen, 1 to 6 (the selected tab).
     int activityNo() const;
@@ -99,6 +109,8 @@ private:
 
     std::unique_ptr<Ui::TfrmWin> ui;
     std::unique_ptr<Store> m_store;
+    SoundPlayer *m_mp = nullptr;
+    DrawMusic *m_music = nullptr;
     FileDialog m_pictureDialog;
     FileDialog m_soundDialog;
     ClassEditor *m_classes = nullptr;

@@ -1,0 +1,625 @@
+// The draw window driven as the operator drives it: keys through the event loop, a test clock for
+// the press gap, a media player that plays nothing and a stand-in for the animation's browser.
+
+#include "AppDir.h"
+#include "DrawTexts.h"
+#include "FakeSoundPlayer.h"
+#include "GuiTestMain.h"
+#include "MagicView.h"
+#include "MessageBox.h"
+#include "PhotoCache.h"
+#include "PictureBox.h"
+#include "RaisedLabel.h"
+#include "Store.h"
+#include "TestSupport.h"
+#include "TfrmRun.h"
+#include "TfrmWin.h"
+#include "Windows.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace ld;
+using namespace ld::gui;
+using namespace ld::test;
+
+namespace {
+
+int g_animations = 0; ///< animation windows opened (each makes one stand-in view)
+
+class StandInView : public MagicView
+{
+public:
+    explicit StandInView(QWidget *parent)
+        : m_widget(new QWidget(parent))
+    {
+        ++g_animations;
+    }
+    QWidget *widget() override { return m_widget; }
+    void load(const QString &) override { }
+    void reload() override { }
+
+private:
+    QWidget *m_widget;
+};
+
+struct ClassRow
+{
+    QString name;
+    int total = 1;
+    int screen = 1;
+    int cols = 0;
+};
+
+struct Options
+{
+    QString title = QStringLiteral("年会幸运抽奖");
+    QString subtitle = QStringLiteral("好运连连");
+    bool hideButton = false;
+    bool hideList = false;
+    bool hidePrize = false;
+    bool hideClassName = false;
+};
+
+const QString kClassFont = QStringLiteral("134,幼圆,16777215,18,0,0,0,0");
+const QString kClassNameFont = QStringLiteral("134,微软雅黑,65535,30,1,0,0,0");
+
+QImage filled(QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Options)
+
+class TestDrawWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fullSmallDraw();
+    void resumeAfterClosingMidClass();
+    void pressGap_data();
+    void pressGap();
+    void escapeRefusedWhileRolling();
+    void keysWorkWithButtonHidden_data();
+    void keysWorkWithButtonHidden();
+    void screenLayoutHolds_data();
+    void screenLayoutHolds();
+    void fewerCandidatesThanCells();
+    void failedRecordReturnsToIdle();
+    void setupRunsOncePerOpening();
+    void undecodablePhotoShowsErrorPicture();
+
+private:
+    template <typename T> T *w(const char *name) const
+    {
+        T *c = m_run->findChild<T *>(QLatin1String(name));
+        if (!c)
+            qFatal("no control %s", name);
+        return c;
+    }
+    bool exec(const QString &sql, const QVariantList &values = {}) const
+    {
+        QSqlQuery q(m_win->store().database());
+        q.prepare(sql);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        return q.exec();
+    }
+    int scalar(const QString &sql) const
+    {
+        QSqlQuery q(m_win->store().database());
+        return q.exec(sql) && q.next() ? q.value(0).toInt() : -999;
+    }
+    /// Winners recorded, in order, as "classid|classname|bingoperson|personline".
+    QStringList winnerRows() const
+    {
+        QStringList rows;
+        QSqlQuery q(m_win->store().database());
+        q.exec(QStringLiteral("select classid,classname,bingoperson,personline from w_rundetail order by id"));
+        while (q.next())
+            rows << QStringList {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                 q.value(3).toString()}
+                        .join(QLatin1Char('|'));
+        return rows;
+    }
+    QString row(int classId, const QString &className, int line) const
+    {
+        return QStringLiteral("%1|%2|%3|%4").arg(classId).arg(className, photo(line)).arg(line);
+    }
+    QString photo(int line) const { return m_photoFolder + QStringLiteral("p%1.jpg").arg(line); }
+    QStringList listLines() const { return w<QLabel>("lblBingo")->text().split(QLatin1Char('\n')); }
+    int pressState() const { return w<QWidget>("btnStart")->property("Tag").toInt(); }
+    int boxesWith(const QString &text) const
+    {
+        int n = 0;
+        for (const MessageBox::Shown &box : MessageBox::history())
+            n += box.text == text ? 1 : 0;
+        return n;
+    }
+    FakeSoundPlayer *player() const { return qobject_cast<FakeSoundPlayer *>(m_win->mp()); }
+
+    /// A photo folder of `count` JPEGs "p0.jpg" … of distinct colours (person line = number).
+    void makePhotos(int count);
+    /// Activity 2 with these classes (the first is the highest) and options, on screen.
+    void prepareActivity(const QList<ClassRow> &classes, const Options &options = Options());
+    void openDraw();
+    /// A press after the gap has passed.
+    void press(int key);
+    void startAndStop(int startKey = Qt::Key_Space, int stopKey = Qt::Key_Space);
+
+    std::unique_ptr<MockClock> m_clock;
+    std::unique_ptr<TempAppDir> m_dir;
+    QString m_photoFolder;
+    TfrmWin *m_win = nullptr;
+    TfrmRun *m_run = nullptr;
+};
+
+void TestDrawWindow::initTestCase()
+{
+    MessageBox::setTestMode(true);
+    MagicViews::setFactory([](QWidget *parent) { return new StandInView(parent); });
+    TfrmWin::setPlayerFactory([](QObject *parent) { return new FakeSoundPlayer(parent); });
+}
+
+void TestDrawWindow::init()
+{
+    m_clock = std::make_unique<MockClock>();
+    m_dir = std::make_unique<TempAppDir>();
+    MessageBox::clearHistory();
+    g_animations = 0;
+
+    // A short animation, the music files and the pictures beside the program.
+    QVERIFY(QDir().mkpath(m_dir->file(QStringLiteral("Magic"))));
+    QVERIFY(writeAll(m_dir->file(QStringLiteral("Magic/cheer.swf")), "FWS"));
+    QVERIFY(writeAll(m_dir->file(QStringLiteral("Magic/movetime.ini")), "[movie]\r\ncheer=20\r\n"));
+    QVERIFY(writeAll(m_dir->file(QStringLiteral("bk.wav")), "RIFF"));
+    QVERIFY(writeAll(m_dir->file(QStringLiteral("ok.wav")), "RIFF"));
+    QVERIFY(filled(QSize(64, 36), QColor(160, 0, 0)).save(m_dir->file(QStringLiteral("bkimg.jpg"))));
+    QVERIFY(filled(QSize(40, 30), QColor(0, 255, 0)).save(m_dir->file(QStringLiteral("errimg.jpg"))));
+
+    QVERIFY(Windows::createAll());
+    m_win = Windows::main();
+    m_run = Windows::run();
+    QVERIFY(player());
+}
+
+void TestDrawWindow::cleanup()
+{
+    if (m_run && m_run->isVisible())
+        m_run->QDialog::done(0);
+    Windows::destroyAll();
+    m_win = nullptr;
+    m_run = nullptr;
+    m_dir.reset();
+    m_clock.reset();
+}
+
+void TestDrawWindow::makePhotos(int count)
+{
+    m_photoFolder = m_dir->file(QStringLiteral("photos/"));
+    QVERIFY(QDir().mkpath(m_photoFolder));
+    for (int i = 0; i < count; ++i)
+        QVERIFY(filled(QSize(90, 120), QColor::fromHsv(i * 360 / qMax(1, count), 200, 230)).save(photo(i)));
+}
+
+void TestDrawWindow::prepareActivity(const QList<ClassRow> &classes, const Options &o)
+{
+    QVERIFY(exec(QStringLiteral("delete from w_bingoclass where mid=2")));
+    for (int i = 0; i < classes.size(); ++i) {
+        const ClassRow &c = classes.at(i);
+        QVERIFY(exec(QStringLiteral("insert into w_bingoclass(mid,classid,classname,Prize,Pic,MemoPrize,TotalNum,"
+                                    "ScreenNum,Cols,ClassFont,ClassNamefont,showpicname) "
+                                    "values(2,?,?,'奖品','','奖品介绍',?,?,?,?,?,1)"),
+                     {i, c.name, c.total, c.screen, c.cols, kClassFont, kClassNameFont}));
+    }
+    QVERIFY(exec(QStringLiteral("update w_bingo set title=?,subtitle=?,personlist=?,movie='cheer',music1='bk.wav',"
+                                "music2='ok.wav',bkimg='bkimg.jpg',speed=20,rebingo=0,photosize=0,listwidth=150,"
+                                "Hidebtn=?,Hidebingolist=?,HideClass=?,HideClassName=?,runid=-1 where id=2"),
+                 {o.title, o.subtitle, m_photoFolder, int(o.hideButton), int(o.hideList), int(o.hidePrize),
+                  int(o.hideClassName)}));
+    m_win->findChild<QTabBar *>(QStringLiteral("tc"))->setCurrentIndex(1);
+    QCOMPARE(m_win->activityNo(), 2);
+}
+
+void TestDrawWindow::openDraw()
+{
+    m_run->show();
+    QTRY_VERIFY(m_run->isSetUp());
+}
+
+void TestDrawWindow::press(int key)
+{
+    m_clock->advanceMs(1100);
+    QTest::keyClick(m_run, Qt::Key(key));
+}
+
+void TestDrawWindow::startAndStop(int startKey, int stopKey)
+{
+    press(startKey);
+    QCOMPARE(pressState(), 1);
+    press(stopKey);
+    QCOMPARE(pressState(), 0);
+}
+
+void TestDrawWindow::fullSmallDraw()
+{
+    makePhotos(6);
+    prepareActivity({{QStringLiteral("一等奖"), 1, 1, 0}, {QStringLiteral("二等奖"), 3, 2, 1}});
+
+    // Driven inside the window's own modal loop, as the main window's start command opens it.
+    QList<QVector<int>> shownAtStop;
+    bool driven = false;
+    QTimer::singleShot(0, this, [&] {
+        auto leave = qScopeGuard([this] {
+            if (m_run->isVisible())
+                m_run->QDialog::done(0);
+        });
+        QTRY_VERIFY(m_run->isSetUp());
+        const int keys[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Space,
+                            Qt::Key_Enter};
+        for (int i = 0; i < 6; i += 2) {
+            press(keys[i]);
+            shownAtStop << m_run->shownLines();
+            press(keys[i + 1]);
+            // Without preset winners the stop takes exactly what was on screen.
+            QCOMPARE(m_run->shownLines(), shownAtStop.last());
+        }
+        press(Qt::Key_Space); // finds no class left: the run ends
+        QCOMPARE(w<QLabel>("lblClassName")->text(), DrawTexts::endMessage());
+        QTest::keyClick(m_run, Qt::Key_Escape);
+        driven = !m_run->isVisible();
+    });
+    m_win->findChild<QPushButton *>(QStringLiteral("btnStart"))->click();
+    QVERIFY(driven);
+
+    // Two cells, then the one still due, then the next class with its one cell.
+    QCOMPARE(shownAtStop.size(), 3);
+    QCOMPARE(shownAtStop.at(0).size(), 2);
+    QCOMPARE(shownAtStop.at(1).size(), 1);
+    QCOMPARE(shownAtStop.at(2).size(), 1);
+    const QVector<int> winners = shownAtStop.at(0) + shownAtStop.at(1) + shownAtStop.at(2);
+    QCOMPARE(QSet<int>(winners.begin(), winners.end()).size(), 4);
+    const QString second = QStringLiteral("二等奖"), first = QStringLiteral("一等奖");
+    QCOMPARE(winnerRows(), QStringList({row(1, second, winners[0]), row(1, second, winners[1]),
+                                        row(1, second, winners[2]), row(0, first, winners[3])}));
+    QCOMPARE(listLines(),
+             QStringList({second, QStringLiteral("p%1").arg(winners[0]), QStringLiteral("p%1").arg(winners[1]),
+                          QStringLiteral("p%1").arg(winners[2]), first, QStringLiteral("p%1").arg(winners[3])}));
+
+    // The end of the run, in the database and in the main window.
+    QCOMPARE(scalar(QStringLiteral("select count(*) from w_run")), 1);
+    QCOMPARE(scalar(QStringLiteral("select curclass from w_run")), -1);
+    QCOMPARE(scalar(QStringLiteral("select curbingonum from w_run")), 0);
+    QCOMPARE(scalar(QStringLiteral("select runid from w_bingo where id=2")), -1);
+    QCOMPARE(m_win->runState().curClass, -1);
+    QCOMPARE(m_win->findChild<QLabel *>(QStringLiteral("lblState"))->text(), DrawTexts::stateEnded());
+    QCOMPARE(m_win->findChild<QPushButton *>(QStringLiteral("btnStart"))->text(), DrawTexts::mainStartCaption());
+    QCOMPARE(boxesWith(DrawTexts::endMessage()), 1);
+    QCOMPARE(boxesWith(DrawTexts::helpText()), 1);
+
+    // Every stop was announced: winning music after the rolling music, and the animation.
+    QCOMPARE(player()->log.count(QStringLiteral("play loop")), 3);
+    QCOMPARE(player()->log.count(QStringLiteral("play once")), 3);
+    QCOMPARE(player()->log.count(QStringLiteral("open ok.wav")), 3);
+    QCOMPARE(g_animations, 3);
+    // The sample photos are written at every accepted press.
+    QVERIFY(QFileInfo::exists(m_dir->file(QStringLiteral("testimg/王总.jpg"))));
+}
+
+void TestDrawWindow::resumeAfterClosingMidClass()
+{
+    makePhotos(8);
+    prepareActivity({{QStringLiteral("一等奖"), 4, 2, 1}});
+    openDraw();
+    startAndStop();
+    const QVector<int> firstStop = m_run->shownLines();
+    const int runId = scalar(QStringLiteral("select runid from w_bingo where id=2"));
+    QTest::keyClick(m_run, Qt::Key_Escape);
+    QVERIFY(!m_run->isVisible());
+    QCOMPARE(m_win->runState().curClass, 0);
+    QCOMPARE(m_win->runState().curBingoNum, 2);
+
+    openDraw();
+    QCOMPARE(scalar(QStringLiteral("select runid from w_bingo where id=2")), runId);
+    QCOMPARE(listLines(), QStringList({QStringLiteral("一等奖"), QStringLiteral("p%1").arg(firstStop[0]),
+                                       QStringLiteral("p%1").arg(firstStop[1])}));
+    QCOMPARE(w<QLabel>("lblCurbingonum")->text(), QStringLiteral("2"));
+    startAndStop();
+    const QVector<int> secondStop = m_run->shownLines();
+    QCOMPARE(secondStop.size(), 2);
+    // Nobody wins twice in the run.
+    for (int p : secondStop)
+        QVERIFY(!firstStop.contains(p));
+    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail where runid=%1").arg(runId)), 4);
+    QCOMPARE(scalar(QStringLiteral("select curbingonum from w_run where id=%1").arg(runId)), 4);
+}
+
+void TestDrawWindow::pressGap_data()
+{
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<bool>("counted");
+    QTest::newRow("600 ms") << 600 << false;
+    QTest::newRow("exactly 1000 ms") << 1000 << false;
+    QTest::newRow("1001 ms") << 1001 << true;
+}
+
+void TestDrawWindow::pressGap()
+{
+    QFETCH(int, gapMs);
+    QFETCH(bool, counted);
+    makePhotos(4);
+    prepareActivity({{QStringLiteral("一等奖"), 2, 1, 0}});
+    openDraw();
+    press(Qt::Key_Space);
+    QCOMPARE(pressState(), 1);
+    m_clock->advanceMs(gapMs);
+    QTest::keyClick(m_run, Qt::Key_Space);
+    QCOMPARE(pressState(), counted ? 0 : 1);
+    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), counted ? 1 : 0);
+    if (!counted) {
+        // An ignored press does not restart the gap: the next one a little later counts.
+        m_clock->advanceMs(1001 - gapMs);
+        QTest::keyClick(m_run, Qt::Key_Space);
+        QCOMPARE(pressState(), 0);
+    }
+}
+
+void TestDrawWindow::escapeRefusedWhileRolling()
+{
+    makePhotos(4);
+    prepareActivity({{QStringLiteral("一等奖"), 2, 2, 1}});
+    openDraw();
+    press(Qt::Key_Space);
+    QTest::keyClick(m_run, Qt::Key_Escape);
+    QVERIFY(m_run->isVisible());
+    QCOMPARE(pressState(), 1);
+    QCOMPARE(MessageBox::history().last().text, DrawTexts::escapeRefused());
+    QCOMPARE(MessageBox::history().last().caption, DrawTexts::hintCaption());
+    // Closing by other means is refused as well.
+    m_run->close();
+    QVERIFY(m_run->isVisible());
+
+    press(Qt::Key_Space);
+    QTest::keyClick(m_run, Qt::Key_Escape);
+    QVERIFY(!m_run->isVisible());
+    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), 2);
+}
+
+void TestDrawWindow::keysWorkWithButtonHidden_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp);
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown);
+}
+
+void TestDrawWindow::keysWorkWithButtonHidden()
+{
+    QFETCH(int, key);
+    makePhotos(5);
+    Options o;
+    o.hideButton = true;
+    prepareActivity({{QStringLiteral("一等奖"), 3, 3, 2}}, o);
+    openDraw();
+    QVERIFY(!w<QWidget>("btnStart")->isVisible());
+    startAndStop(key, key);
+    const QVector<int> shown = m_run->shownLines();
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(winnerRows(), QStringList({row(0, QStringLiteral("一等奖"), shown[0]),
+                                        row(0, QStringLiteral("一等奖"), shown[1]),
+                                        row(0, QStringLiteral("一等奖"), shown[2])}));
+    // Other keys do nothing.
+    press(Qt::Key_A);
+    QCOMPARE(pressState(), 0);
+}
+
+void TestDrawWindow::screenLayoutHolds_data()
+{
+    QTest::addColumn<Options>("options");
+    Options o;
+    QTest::newRow("everything shown") << o;
+    o.hideButton = true;
+    QTest::newRow("button hidden") << o;
+    o = Options();
+    o.hideList = true;
+    QTest::newRow("list hidden") << o;
+    o = Options();
+    o.hidePrize = true;
+    QTest::newRow("prize panel hidden") << o;
+    o = Options();
+    o.hideClassName = true;
+    QTest::newRow("class name hidden") << o;
+    o = Options();
+    o.title.clear();
+    o.subtitle.clear();
+    QTest::newRow("no titles") << o;
+}
+
+void TestDrawWindow::screenLayoutHolds()
+{
+    QFETCH(Options, options);
+    makePhotos(7);
+    prepareActivity({{QStringLiteral("一等奖"), 7, 7, 3}}, options);
+    openDraw();
+    press(Qt::Key_Space);
+
+    // Borderless over the whole screen, the background stretched over all of it.
+    QVERIFY(m_run->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(m_run->geometry(), m_run->screen()->geometry());
+    const QRect window = m_run->rect();
+    QCOMPARE(w<QWidget>("bkimg")->geometry(), window);
+    QVERIFY(w<PictureBox>("bkimg")->hasImage());
+
+    const int H = window.height();
+    QWidget *list = w<QWidget>("pnlList"), *cls = w<QWidget>("pnlClass"), *prize = w<QWidget>("pnlPrize");
+    QWidget *button = w<QWidget>("btnStart"), *title = w<QWidget>("lbltitle"), *subtitle = w<QWidget>("lblSubtitle");
+    QCOMPARE(list->isVisible(), !options.hideList);
+    QCOMPARE(prize->isVisible(), !options.hidePrize);
+    QCOMPARE(button->isVisible(), !options.hideButton);
+    QCOMPARE(title->isVisible(), !options.title.isEmpty());
+    QCOMPARE(subtitle->isVisible(), !options.subtitle.isEmpty());
+
+    // The three panels share one band, side by side, between the titles and the button.
+    const int panelBottom = options.hideButton ? H - 20 : button->y() - 20;
+    for (QWidget *panel : {list, cls, prize}) {
+        if (!panel->isVisible())
+            continue;
+        QVERIFY(window.contains(panel->geometry()));
+        QCOMPARE(panel->y(), cls->y());
+        QCOMPARE(panel->y() + panel->height(), panelBottom);
+        for (QWidget *label : {title, subtitle})
+            QVERIFY(!label->isVisible() || label->geometry().bottom() < panel->y());
+    }
+    QCOMPARE(cls->x(), options.hideList ? 14 : list->geometry().right() + 4);
+    QCOMPARE(cls->geometry().right() + 1, options.hidePrize ? window.width() - 23 : prize->x() - 3);
+    if (!options.hidePrize)
+        QCOMPARE(prize->geometry().right() + 1, window.width() - 20);
+    if (!options.hideButton)
+        QCOMPARE(button->geometry().bottom() + 1, H - 35);
+
+    // Seven cells in rows of four, each inside the class panel, below the class name, none on another.
+    const QList<PictureBox *> &cells = m_run->CellImages();
+    const QList<RaisedLabel *> &captions = m_run->CellCaptions();
+    QCOMPARE(cells.size(), 7);
+    QWidget *className = w<QWidget>("lblClassName");
+    if (options.hideClassName)
+        QVERIFY(className->geometry().bottom() < 0);
+    for (int i = 0; i < cells.size(); ++i) {
+        const QRect r = cells[i]->geometry();
+        QVERIFY2(cls->rect().contains(r), qPrintable(QStringLiteral("cell %1").arg(i)));
+        QVERIFY(!r.intersects(className->geometry()));
+        const QRect caption = captions[i]->geometry();
+        QVERIFY(captions[i]->isVisible());
+        QCOMPARE(caption.top(), r.bottom() + 3);
+        QVERIFY(cls->rect().contains(caption));
+        for (int j = 0; j < i; ++j) {
+            QVERIFY(!r.intersects(cells[j]->geometry()));
+            QVERIFY(!caption.intersects(cells[j]->geometry()));
+        }
+    }
+    QCOMPARE(cells[3]->y(), cells[0]->y());
+    QVERIFY(cells[4]->y() > cells[0]->geometry().bottom());
+    QCOMPARE(cells[4]->geometry().center().x(), cells[0]->geometry().center().x());
+}
+
+void TestDrawWindow::fewerCandidatesThanCells()
+{
+    makePhotos(3);
+    prepareActivity({{QStringLiteral("一等奖"), 5, 5, 4}});
+    openDraw();
+    press(Qt::Key_Space);
+    QCOMPARE(m_run->CellImages().size(), 3);
+    press(Qt::Key_Space);
+    QCOMPARE(pressState(), 0);
+    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), 3);
+    QCOMPARE(MessageBox::history().last().text, DrawTexts::shortOfCandidates(3, 5));
+    QCOMPARE(w<QLabel>("lblCurbingonum")->text(), QStringLiteral("3"));
+    // Nobody is left: the next start shows nothing and never hangs.
+    press(Qt::Key_Space);
+    QCOMPARE(m_run->CellImages().size(), 0);
+    press(Qt::Key_Space);
+    QCOMPARE(pressState(), 0);
+    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), 3);
+}
+
+void TestDrawWindow::failedRecordReturnsToIdle()
+{
+    makePhotos(4);
+    prepareActivity({{QStringLiteral("一等奖"), 2, 1, 0}});
+    openDraw();
+    QVERIFY(exec(QStringLiteral("create trigger refuse before insert on w_rundetail "
+                                "begin select raise(abort, 'disk full'); end")));
+    startAndStop();
+    const MessageBox::Shown box = MessageBox::history().last();
+    QCOMPARE(box.caption, DrawTexts::errorCaption());
+    QVERIFY(box.text.contains(QStringLiteral("disk full")));
+    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), 0);
+    QCOMPARE(scalar(QStringLiteral("select curbingonum from w_run")), 0);
+    QCOMPARE(g_animations, 0); // nothing is announced that was not recorded
+    QCOMPARE(listLines(), QStringList({QStringLiteral("一等奖")}));
+
+    // The operator can go on once the database takes writes again.
+    QVERIFY(exec(QStringLiteral("drop trigger refuse")));
+    startAndStop();
+    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), 1);
+    QCOMPARE(m_win->runState().curBingoNum, 1);
+}
+
+void TestDrawWindow::setupRunsOncePerOpening()
+{
+    makePhotos(4);
+    prepareActivity({{QStringLiteral("一等奖"), 4, 2, 1}});
+    openDraw();
+    press(Qt::Key_Space);
+    QTest::keyClick(m_run, Qt::Key_Escape); // a message box while rolling
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(m_run, &activate);
+    m_run->FormActivate();
+    QCOMPARE(pressState(), 1);
+    const QVector<int> shown = m_run->shownLines();
+    press(Qt::Key_Space); // the stop plays the animation in a modal window of its own
+    QCOMPARE(g_animations, 1);
+    QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
+    QApplication::sendEvent(m_run, &activate);
+    m_run->FormActivate();
+    QTest::qWait(20);
+
+    QCOMPARE(boxesWith(DrawTexts::helpText()), 1);
+    QCOMPARE(m_run->shownLines(), shown);
+    QCOMPARE(listLines(), QStringList({QStringLiteral("一等奖"), QStringLiteral("p%1").arg(shown[0]),
+                                       QStringLiteral("p%1").arg(shown[1])}));
+    QCOMPARE(winnerRows(), QStringList({row(0, QStringLiteral("一等奖"), shown[0]),
+                                        row(0, QStringLiteral("一等奖"), shown[1])}));
+
+    // The next opening sets up anew.
+    QTest::keyClick(m_run, Qt::Key_Escape);
+    openDraw();
+    QCOMPARE(boxesWith(DrawTexts::helpText()), 2);
+}
+
+void TestDrawWindow::undecodablePhotoShowsErrorPicture()
+{
+    makePhotos(2);
+    QVERIFY(writeAll(m_photoFolder + QStringLiteral("broken.jpg"), "this is no picture"));
+    prepareActivity({{QStringLiteral("一等奖"), 3, 3, 2}});
+    openDraw();
+    // The photos are being decoded for the class's cells from the moment the window opened.
+    QCOMPARE(m_run->photoCache().total(), 3);
+    QVERIFY(!m_run->photoCache().cellSize().isEmpty());
+    // "broken.jpg" is listed first; every screen shows all three.
+    press(Qt::Key_Space);
+    const QVector<int> shown = m_run->shownLines();
+    const int cell = int(shown.indexOf(0));
+    QVERIFY(cell >= 0);
+    QCOMPARE(m_run->CellCaptions().at(cell)->text(), QStringLiteral("broken"));
+    // The error picture is plain green; the photos are not.
+    const auto showsErrorPicture = [this](int i) {
+        const QImage image = m_run->CellImages().at(i)->image();
+        const QColor c = image.isNull() ? QColor() : image.pixelColor(image.rect().center());
+        return c.green() > 200 && c.red() < 60 && c.blue() < 60;
+    };
+    for (int i = 0; i < shown.size(); ++i)
+        QCOMPARE(showsErrorPicture(i), i == cell);
+}
+
+LUCKYDRAW_GUI_TEST_MAIN(TestDrawWindow)
+#include "tst_drawwindow.moc"
