@@ -1508,33 +1508,13 @@ QImage background()
     lantern(p, W - 76, -18, 98);
     lantern(p, W - 210, -34, 74);
 
-    // The prize board on the right: a light card behind the prize texts, framed in gold.
-    const QRectF board(1566, 132, 340, 852);
-    QLinearGradient boardG(board.topLeft(), board.bottomLeft());
-    boardG.setColorAt(0, QColor(0xFF, 0xF9, 0xEC, 250));
-    boardG.setColorAt(1, QColor(0xFC, 0xE9, 0xC6, 250));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x20, 0x00, 0x02, 70));
-    p.drawRoundedRect(board.translated(6, 8), 20, 20);
-    p.setBrush(boardG);
-    p.setPen(QPen(QColor(0xE2, 0xA8, 0x32), 5));
-    p.drawRoundedRect(board, 20, 20);
-    p.setPen(QPen(QColor(0xE2, 0xA8, 0x32, 170), 1.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(board.adjusted(10, 10, -10, -10), 13, 13);
-    for (const QPointF& corner : { board.topLeft() + QPointF(10, 10), board.topRight() + QPointF(-10, 10),
-             board.bottomLeft() + QPointF(10, -10), board.bottomRight() + QPointF(-10, -10) }) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xE2, 0xA8, 0x32));
-        p.drawPath(starPath(corner, 9, 3.5, 4));
-    }
-
     // Confetti and glints where nothing is written: the top band beside the title, the bottom, the far edges.
     QRandomGenerator rng(2027);
     const QColor confetti[] = { QColor(0xFF, 0xD5, 0x4F), QColor(0xFF, 0xC1, 0x07), QColor(0xFF, 0xF3, 0xC4),
         QColor(0xFF, 0x8A, 0x65), QColor(0xF8, 0xBB, 0xD0), QColor(0xFF, 0xE0, 0x82) };
     auto weight = [&](qreal x, qreal y) -> qreal {
-        if (board.adjusted(-20, -20, 20, 20).contains(x, y))
+        // The prize panel's card stands on the right: keep that area calm.
+        if (x > W - 360 && y > 120 && y < H - 90)
             return 0;
         if (y < 150)
             return (x > 600 && x < W - 600) ? 0.04 : 1.0;

@@ -72,7 +72,9 @@ void FindFilesRecursive(const QString &folder, const QString &pattern, QStringLi
         QRegularExpression::CaseInsensitiveOption);
     // Candidates are full paths: a folder stored relative to the program (the sample folder of a
     // fresh installation) lists with the program's folder in front.
-    const QString base = folder.isEmpty() || AppDir::isAbsolute(folder) ? folder : AppDir::path() + folder;
+    const QString base = folder.isEmpty() || AppDir::isAbsolute(folder)
+        ? folder
+        : QDir::toNativeSeparators(AppDir::path() + AppDir::toNative(folder));
     findIn(base, match, list);
 }
 

@@ -59,7 +59,7 @@ void TestCandidates::listingOrder()
     }
     // A folder relative to the program lists as full paths.
     for (QString &e : expected)
-        e = dir.path() + folder + e.replace('/', FolderSeparator());
+        e = QDir::toNativeSeparators(dir.path() + AppDir::toNative(folder)) + e.replace('/', FolderSeparator());
 
     QStringList list{"kept"};
     QCOMPARE(ListImageFiles(folder, list), int(expected.size()) + 1);

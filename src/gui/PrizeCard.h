@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+namespace ld::gui {
+
+/// The prize panel of the draw window: a light card framed in gold behind the prize texts, so
+/// the navy and blue texts stay readable on any background, at any screen size.
+class PrizeCard : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PrizeCard(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace ld::gui
