@@ -4,6 +4,8 @@
 //
 // Everything is painted here from shapes and text, so the pictures are the program's own.
 
+#include "Painting.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,21 +19,7 @@
 
 namespace {
 
-QPainterPath starPath(QPointF c, qreal outer, qreal inner, int points = 5)
-{
-    QPainterPath p;
-    for (int i = 0; i < points * 2; ++i) {
-        const qreal r = (i % 2) ? inner : outer;
-        const qreal a = -M_PI / 2 + i * M_PI / points;
-        const QPointF pt(c.x() + r * qCos(a), c.y() + r * qSin(a));
-        if (i == 0)
-            p.moveTo(pt);
-        else
-            p.lineTo(pt);
-    }
-    p.closeSubpath();
-    return p;
-}
+using paint::starPath;
 
 QFont cjkFont(int pixelSize, bool bold)
 {
@@ -494,8 +482,7 @@ bool save(const QImage &img, const QString &dir, const QString &name)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    paint::useOffscreenPlatform();
     QGuiApplication app(argc, argv);
     if (app.arguments().size() < 2) {
         std::fprintf(stderr, "usage: artwork OUTPUT_DIR\n");

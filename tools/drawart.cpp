@@ -9,6 +9,8 @@
 // Everything is painted here from shapes and text, so the pictures are the program's own. The random
 // sprinkles use fixed seeds: the same build always draws the same pictures.
 
+#include "Painting.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -38,21 +40,7 @@ QColor withAlpha(QColor c, int alpha)
     return c;
 }
 
-QPainterPath starPath(QPointF c, qreal outer, qreal inner, int points = 5, qreal turn = 0)
-{
-    QPainterPath p;
-    for (int i = 0; i < points * 2; ++i) {
-        const qreal r = (i % 2) ? inner : outer;
-        const qreal a = -M_PI / 2 + turn + i * M_PI / points;
-        const QPointF pt(c.x() + r * qCos(a), c.y() + r * qSin(a));
-        if (i == 0)
-            p.moveTo(pt);
-        else
-            p.lineTo(pt);
-    }
-    p.closeSubpath();
-    return p;
-}
+using paint::starPath;
 
 QPainterPath ellipsePath(QPointF c, qreal rx, qreal ry)
 {
@@ -1742,8 +1730,7 @@ bool save(const QImage& img, const QString& path)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    paint::useOffscreenPlatform();
     QGuiApplication app(argc, argv);
     if (app.arguments().size() < 3) {
         std::fprintf(stderr, "usage: drawart RESOURCE_DIR APP_DIR\n");
