@@ -136,11 +136,19 @@ bool Store::OpenDatabase()
 
 void Store::upgradeSchema()
 {
+    QSqlDatabase db = database();
     for (const UpgradeStep &step : kUpgradeSteps) {
         if (RunSql(QString::fromUtf8(step.probe), false))
             continue;
+        // A step is all or nothing: its probe looks at its first column only, so a step cut off
+        // after that column (the program killed, the power gone) would never be completed.
+        m_qry.finish();
+        const bool inTransaction = db.isOpen() && db.transaction();
         for (const char *statement : step.statements)
             RunSql(QString::fromUtf8(statement), true);
+        m_qry.finish();
+        if (inTransaction && !db.commit())
+            db.rollback();
     }
     m_qry.finish();
 }
