@@ -1,5 +1,6 @@
 #include "AppDir.h"
 #include "Clock.h"
+#include "RunRows.h"
 #include "SqlLog.h"
 #include "Store.h"
 #include "TestSupport.h"
@@ -24,6 +25,28 @@ QStringList columnsOf(Store &store, const QString &table)
     return cols;
 }
 
+/// The bytes of a working file made from the template that holds a run with `winners` winners.
+QByteArray recordedDatabase(int winners)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath(QStringLiteral("win.mdb"));
+    if (!QFile::copy(builtAppDir() + QStringLiteral("/ini.mdb"), file))
+        return QByteArray();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("recorded"));
+        db.setDatabaseName(file);
+        db.open();
+        db.transaction();
+        const int run = insertRun(db, 1, QStringLiteral("2027-01-05 09:00:00"));
+        for (int i = 0; i < winners; ++i)
+            insertWinner(db, run, i % 3, QStringLiteral("一等奖"), QStringLiteral("D:\\photos\\%1.jpg").arg(i), i);
+        db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("recorded"));
+    return readAll(file);
+}
+
 QStringList logFiles(const TempAppDir &dir)
 {
     return QDir(dir.file(QStringLiteral("ERRSQL"))).entryList(QDir::Files);
@@ -36,6 +59,7 @@ class TestStore : public QObject
     Q_OBJECT
 
 private slots:
+    void firstStartCopiesTemplate_data();
     void firstStartCopiesTemplate();
     void currentFileRunsNoUpgrade();
     void olderFileIsUpgraded();
@@ -46,9 +70,20 @@ private slots:
     void nowText();
 };
 
+void TestStore::firstStartCopiesTemplate_data()
+{
+    QTest::addColumn<bool>("emptyWorkingFile");
+    QTest::newRow("no working file") << false;
+    // A copy that broke off on a full disk leaves an empty file: it holds nothing to keep.
+    QTest::newRow("empty working file") << true;
+}
+
 void TestStore::firstStartCopiesTemplate()
 {
+    QFETCH(bool, emptyWorkingFile);
     TempAppDir dir;
+    if (emptyWorkingFile)
+        QVERIFY(writeAll(dir.file(QStringLiteral("win.mdb")), QByteArray()));
     const QByteArray templateBefore = readAll(dir.file(QStringLiteral("ini.mdb")));
     QVERIFY(!templateBefore.isEmpty());
 
@@ -150,6 +185,14 @@ void TestStore::unusableFileFails_data()
     }
     QTest::newRow("random bytes") << noise << true;
     QTest::newRow("truncated header") << QByteArray("SQLite format 3\0", 16) << true;
+    // Its first pages read fine: only a look at every page shows what is missing.
+    const QByteArray whole = recordedDatabase(2000);
+    QVERIFY(whole.size() > 64 * 1024);
+    QTest::newRow("cut in the middle") << whole.left(whole.size() / 2) << true;
+    // A disk error in the pages of the winners: the first pages and the size are as they should be.
+    QByteArray garbled = whole;
+    garbled.replace(garbled.size() / 2, 8192, QByteArray(8192, 'Z'));
+    QTest::newRow("pages garbled") << garbled << true;
 }
 
 void TestStore::unusableFileFails()
