@@ -1,6 +1,5 @@
 #include "AppDir.h"
 #include "Clock.h"
-#include "RunRows.h"
 #include "SqlLog.h"
 #include "Store.h"
 #include "TestSupport.h"
@@ -23,28 +22,6 @@ QStringList columnsOf(Store &store, const QString &table)
     while (q.next())
         cols << q.value(1).toString().toLower();
     return cols;
-}
-
-/// The bytes of a working file made from the template that holds a run with `winners` winners.
-QByteArray recordedDatabase(int winners)
-{
-    QTemporaryDir tmp;
-    const QString file = tmp.filePath(QStringLiteral("win.mdb"));
-    if (!QFile::copy(builtAppDir() + QStringLiteral("/ini.mdb"), file))
-        return QByteArray();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("recorded"));
-        db.setDatabaseName(file);
-        db.open();
-        db.transaction();
-        const int run = insertRun(db, 1, QStringLiteral("2027-01-05 09:00:00"));
-        for (int i = 0; i < winners; ++i)
-            insertWinner(db, run, i % 3, QStringLiteral("一等奖"), QStringLiteral("D:\\photos\\%1.jpg").arg(i), i);
-        db.commit();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("recorded"));
-    return readAll(file);
 }
 
 QStringList logFiles(const TempAppDir &dir)
@@ -186,7 +163,7 @@ void TestStore::unusableFileFails_data()
     QTest::newRow("random bytes") << noise << true;
     QTest::newRow("truncated header") << QByteArray("SQLite format 3\0", 16) << true;
     // Its first pages read fine: only a look at every page shows what is missing.
-    const QByteArray whole = recordedDatabase(2000);
+    const QByteArray whole = recordedWorkingFile(2000);
     QVERIFY(whole.size() > 64 * 1024);
     QTest::newRow("cut in the middle") << whole.left(whole.size() / 2) << true;
     // A disk error in the pages of the winners: the first pages and the size are as they should be.

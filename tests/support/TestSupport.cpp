@@ -1,11 +1,13 @@
 #include "TestSupport.h"
 
 #include "AppDir.h"
+#include "RunRows.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUuid>
 
 namespace ld::test {
@@ -124,6 +126,27 @@ QByteArray solidGif(QSize size, QRgb colour)
     gif += char(0);
     gif += char(0x3b);
     return gif;
+}
+
+QByteArray recordedWorkingFile(int winners)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath(QStringLiteral("win.mdb"));
+    if (!QFile::copy(builtAppDir() + QStringLiteral("/ini.mdb"), file))
+        return QByteArray();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("recorded"));
+        db.setDatabaseName(file);
+        db.open();
+        db.transaction();
+        const int run = insertRun(db, 1, QStringLiteral("2027-01-05 09:00:00"));
+        for (int i = 0; i < winners; ++i)
+            insertWinner(db, run, i % 3, QStringLiteral("一等奖"), QStringLiteral("D:\\photos\\%1.jpg").arg(i), i);
+        db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("recorded"));
+    return readAll(file);
 }
 
 QByteArray readAll(const QString &path)
