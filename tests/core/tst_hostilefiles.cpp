@@ -28,7 +28,7 @@ QByteArray randomBytes(qsizetype size, quint64 seed)
 {
     std::mt19937_64 gen(seed);
     QByteArray bytes(size, Qt::Uninitialized);
-    for (char &c : bytes)
+    for (char& c : bytes)
         c = char(gen());
     return bytes;
 }
@@ -49,7 +49,7 @@ QByteArray jpeg(QSize size, QColor colour)
 }
 
 /// `photo` with a camera's thumbnail (a whole JPEG of its own) in an APP1 segment after its start.
-QByteArray withThumbnail(const QByteArray &photo)
+QByteArray withThumbnail(const QByteArray& photo)
 {
     const QByteArray thumb = jpeg(QSize(32, 24), Qt::yellow);
     QByteArray segment = QByteArray("Exif\0\0", 6) + thumb;
@@ -64,16 +64,16 @@ QByteArray withThumbnail(const QByteArray &photo)
 
 const QRgb kErrorColour = qRgb(255, 0, 255);
 
-bool showsErrorPicture(const PhotoCache::Photo &photo)
+bool showsErrorPicture(const PhotoCache::Photo& photo)
 {
-    const QImage &image = photo.image;
+    const QImage& image = photo.image;
     if (image.isNull())
         return false;
     const QRgb c = image.pixel(image.width() / 2, image.height() / 2);
     return qAbs(qRed(c) - 255) < 24 && qGreen(c) < 24 && qAbs(qBlue(c) - 255) < 24;
 }
 
-PrizeClass cls(const QString &name, int total, int perStop)
+PrizeClass cls(const QString& name, int total, int perStop)
 {
     PrizeClass c;
     c.name = name;
@@ -122,8 +122,8 @@ void TestHostileFiles::damagedPhotos_data()
     QTest::newRow("zero-byte JPEG") << "a.jpg" << QByteArray() << false;
     QTest::newRow("JPEG cut in its header") << "a.jpg" << photo.left(300) << false;
     QTest::newRow("JPEG cut in its image data") << "a.jpg" << photo.left(photo.size() / 2) << false;
-    QTest::newRow("JPEG cut, its thumbnail whole") << "a.jpg" << thumbed.left(thumbed.size() - photo.size() / 3)
-                                                   << false;
+    QTest::newRow("JPEG cut, its thumbnail whole")
+        << "a.jpg" << thumbed.left(thumbed.size() - photo.size() / 3) << false;
     QTest::newRow("zero-byte GIF") << "a.gif" << QByteArray() << false;
     QTest::newRow("GIF cut in its header") << "a.gif" << gif.left(10) << false;
     QTest::newRow("GIF cut in its image data") << "a.gif" << gif.left(gif.size() / 2) << false;
@@ -142,7 +142,7 @@ void TestHostileFiles::damagedPhotos()
     QVERIFY(writeAll(dir.file(name), bytes));
 
     PhotoCache cache;
-    cache.start({dir.file(name)}, QSize(160, 120), 0);
+    cache.start({ dir.file(name) }, QSize(160, 120), 0);
     cache.waitForDone();
     const PhotoCache::Photo photo = cache.photo(0);
     QCOMPARE(photo.status, whole ? PhotoCache::Status::Ready : PhotoCache::Status::Broken);
@@ -158,11 +158,17 @@ void TestHostileFiles::drawGoesOnOverDamagedPhotos()
     QVERIFY(QDir().mkpath(folder));
     const QByteArray photo = jpeg(QSize(320, 240), Qt::darkGreen);
     const QByteArray gif = solidGif(QSize(200, 150), qRgb(30, 60, 200));
-    const QList<QPair<const char *, QByteArray>> files = {
-        {"a.jpg", photo}, {"b.jpg", QByteArray()}, {"c.jpg", photo.left(photo.size() / 2)}, {"d.gif", gif},
-        {"e.gif", QByteArray()}, {"f.gif", gif.left(gif.size() / 2)}, {"g.jpeg", photo}, {"h.bmp", randomBytes(999, 3)},
+    const QList<QPair<const char*, QByteArray>> files = {
+        { "a.jpg", photo },
+        { "b.jpg", QByteArray() },
+        { "c.jpg", photo.left(photo.size() / 2) },
+        { "d.gif", gif },
+        { "e.gif", QByteArray() },
+        { "f.gif", gif.left(gif.size() / 2) },
+        { "g.jpeg", photo },
+        { "h.bmp", randomBytes(999, 3) },
     };
-    for (const auto &f : files)
+    for (const auto& f : files)
         QVERIFY(writeAll(folder + QLatin1String(f.first), f.second));
     QStringList candidates;
     QCOMPARE(ListImageFiles(folder, candidates), int(files.size()));
@@ -189,7 +195,7 @@ void TestHostileFiles::drawGoesOnOverDamagedPhotos()
     Mt64Random random(11);
     DrawEngine engine(store, random);
     DrawSettings settings;
-    settings.classes = {cls(QStringLiteral("一等奖"), int(files.size()), 3)};
+    settings.classes = { cls(QStringLiteral("一等奖"), int(files.size()), 3) };
     settings.photoFolder = folder;
     QVERIFY(engine.open(settings, candidates, RunState()).error.isEmpty());
     QSet<int> won;
@@ -242,7 +248,7 @@ void TestHostileFiles::presetFileFromOutside()
     // Whatever the file holds, what is kept are headers and candidates.
     const CandidateIndex index(list);
     int photos = 0;
-    for (const QString &line : r.lines) {
+    for (const QString& line : r.lines) {
         if (!PresetWinners::isHeader(line)) {
             QVERIFY2(index.contains(line), qPrintable(line.left(80)));
             ++photos;
@@ -252,13 +258,13 @@ void TestHostileFiles::presetFileFromOutside()
         QCOMPARE(photos, presets);
     // The operator gets a few boxes, each of a readable size, and a count of the rest.
     QVERIFY(r.messages.size() <= PresetWinners::kMaxMismatchMessages + 1);
-    for (const QString &m : r.messages)
+    for (const QString& m : r.messages)
         QVERIFY(m.size() < 400);
     if (mismatches >= 0) {
         QCOMPARE(r.messages.size(), qMin(mismatches, PresetWinners::kMaxMismatchMessages + 1));
         if (mismatches > PresetWinners::kMaxMismatchMessages)
             QCOMPARE(r.messages.last(),
-                     PresetWinners::moreMismatchesMessage(mismatches - PresetWinners::kMaxMismatchMessages));
+                PresetWinners::moreMismatchesMessage(mismatches - PresetWinners::kMaxMismatchMessages));
     }
     if (presets > 0)
         QCOMPARE(PresetWinners::classPresets(r.lines, QStringLiteral("一等奖")).size(), presets);
@@ -275,9 +281,9 @@ void TestHostileFiles::settingsFilesOfRandomBytes()
     QVERIFY(writeAll(winIni, noise));
     IniFile settings(winIni);
     QCOMPARE(settings.value(QStringLiteral("kestra"), QStringLiteral("Liveupdate"), QStringLiteral("liveupdate1.exe")),
-             QStringLiteral("liveupdate1.exe"));
+        QStringLiteral("liveupdate1.exe"));
     QCOMPARE(settings.value(QStringLiteral("kestra"), QStringLiteral("ignoreupdate"), QStringLiteral("0")),
-             QStringLiteral("0"));
+        QStringLiteral("0"));
     QVERIFY(settings.deleteKey(QStringLiteral("kestra"), QStringLiteral("ignoreupdate")));
     QCOMPARE(readAll(winIni), noise);
     QVERIFY(settings.setValue(QStringLiteral("kestra"), QStringLiteral("ignoreupdate"), QStringLiteral("1")));

@@ -35,7 +35,7 @@ namespace {
 class SmallDisk
 {
 public:
-    SmallDisk(const QString &dir, int kilobytes)
+    SmallDisk(const QString& dir, int kilobytes)
         : m_dir(QFile::encodeName(dir))
     {
 #ifdef Q_OS_LINUX
@@ -52,7 +52,10 @@ public:
             ::umount2(m_dir.constData(), MNT_DETACH);
 #endif
     }
-    bool isMounted() const { return m_mounted; }
+    bool isMounted() const
+    {
+        return m_mounted;
+    }
     bool makeReadOnly()
     {
 #ifdef Q_OS_LINUX
@@ -68,18 +71,17 @@ private:
 };
 
 /// Writes a file until the disk takes no more.
-bool fillDisk(const QString &path)
+bool fillDisk(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
     const QByteArray block(4096, 'x');
-    while (f.write(block) == block.size() && f.flush()) {
-    }
+    while (f.write(block) == block.size() && f.flush()) { }
     return true;
 }
 
-PrizeClass cls(const QString &name, int total, int perStop)
+PrizeClass cls(const QString& name, int total, int perStop)
 {
     PrizeClass c;
     c.name = name;
@@ -97,7 +99,7 @@ struct Draw
         for (int p = 0; p < 40; ++p)
             candidates << QStringLiteral("C:\\photos\\%1.jpg").arg(p, nameLength, 10, QLatin1Char('0'));
         settings.photoFolder = QStringLiteral("C:\\photos\\");
-        settings.classes = {cls(QStringLiteral("一等奖"), 40, cells)};
+        settings.classes = { cls(QStringLiteral("一等奖"), 40, cells) };
     }
     bool open()
     {
@@ -123,8 +125,8 @@ struct Draw
     int recorded() { return queryInt(store.database(), QStringLiteral("select count(*) from w_rundetail")); }
     int counter()
     {
-        return queryInt(store.database(),
-                        QStringLiteral("select curbingonum from w_run where id=%1").arg(engine->currentRunId()));
+        return queryInt(
+            store.database(), QStringLiteral("select curbingonum from w_run where id=%1").arg(engine->currentRunId()));
     }
     QString integrity()
     {
@@ -134,7 +136,7 @@ struct Draw
 
     MockClock clock;
     Store store;
-    Mt64Random random{3};
+    Mt64Random random { 3 };
     std::unique_ptr<DrawEngine> engine;
     DrawSettings settings;
     QStringList candidates;
@@ -144,9 +146,9 @@ struct Draw
 class Holder
 {
 public:
-    bool hold(const QString &file, const char *mode)
+    bool hold(const QString& file, const char* mode)
     {
-        m_process.start(testToolsDir() + QStringLiteral("/holddb"), {file, QLatin1String(mode)});
+        m_process.start(testToolsDir() + QStringLiteral("/holddb"), { file, QLatin1String(mode) });
         return m_process.waitForReadyRead(10000) && m_process.readLine().trimmed() == "held";
     }
     void release()
@@ -161,7 +163,7 @@ private:
 };
 
 /// A working file that already holds a recorded run with its winners.
-QByteArray recordedFile(const TempAppDir &dir)
+QByteArray recordedFile(const TempAppDir& dir)
 {
     {
         Store store;
@@ -279,7 +281,8 @@ void TestHostileStore::readOnlyApplicationFolder()
     Store store;
     QVERIFY(!store.OpenDatabase());
     QCOMPARE(readAll(folder + QStringLiteral("/win.mdb")), before);
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({QStringLiteral("ini.mdb"), QStringLiteral("win.mdb")}));
+    QCOMPARE(
+        QDir(folder).entryList(QDir::Files), QStringList({ QStringLiteral("ini.mdb"), QStringLiteral("win.mdb") }));
     if (!disk.isMounted())
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
