@@ -46,3 +46,11 @@ fi
 trap 'cleanup; stop_pulse' EXIT
 
 ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
+
+# The readers of outside text under libFuzzer, each for a bounded time, where clang can build it.
+# Only on a full run: a run of chosen tests (arguments given) skips it.
+if [ $# -eq 0 ] && command -v clang++ >/dev/null 2>&1; then
+  cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DLUCKYDRAW_FUZZ=ON -DLUCKYDRAW_BUILD_BENCH=OFF >/dev/null
+  cmake --build build-fuzz -j"$(nproc)" --target fuzz_targets
+  ctest --test-dir build-fuzz -L fuzz --output-on-failure -j"$(nproc)"
+fi

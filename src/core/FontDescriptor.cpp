@@ -134,8 +134,9 @@ QFont FontSpec::toFont() const
     // A face name is one name, even with a comma in it (QFont(QString) would split it).
     f.setFamilies({face});
     // A negative size counted the character height without its leading; the magnitude is
-    // what the operator meant.
-    const int points = size < 0 ? -size : size;
+    // what the operator meant (taken in 64 bits: the smallest int has no positive counterpart).
+    const qint64 magnitude = size < 0 ? -qint64(size) : qint64(size);
+    const int points = int(qMin<qint64>(magnitude, MaxPointSize));
     if (points > 0)
         f.setPointSize(points);
     f.setBold(bold);

@@ -16,6 +16,10 @@ QStringList SplitCommaText(const QString &text);
 /// double quote is quoted with its quotes doubled. No comma at the end.
 QString JoinCommaText(const QStringList &fields);
 
+/// The largest point size a font is drawn with: Windows makes no larger fonts, and a descriptor
+/// from a damaged database must not ask the renderer for a font of millions of points.
+constexpr int MaxPointSize = 1638;
+
 /// The Windows colour value of the system's window text colour (a system colour: high byte 0xFF).
 constexpr qint32 WindowTextColor = qint32(0xFF000008u);
 
@@ -35,7 +39,7 @@ struct FontSpec
     bool operator==(const FontSpec &o) const;
     bool operator!=(const FontSpec &o) const { return !(*this == o); }
 
-    /// The font to draw with: face, size and styles.
+    /// The font to draw with: face, size (at most MaxPointSize) and styles.
     QFont toFont() const;
     /// The colour to draw with; system colours come from `palette`.
     QColor displayColor(const QPalette &palette = QPalette()) const;

@@ -61,7 +61,11 @@ void IniFile::load(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return;
-    const QByteArray bytes = f.readAll();
+    setContent(f.readAll());
+}
+
+void IniFile::setContent(const QByteArray &bytes)
+{
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     (void)utf8.decode(bytes);
     // Keep writing UTF-8 only when the file already is UTF-8 beyond plain ASCII.

@@ -18,6 +18,8 @@ public:
     /// (Re)reads the file; a missing or unreadable file reads as empty.
     void load(const QString &path);
     QString path() const { return m_path; }
+    /// Takes the settings from `bytes` as the file would hold them (the path stays).
+    void setContent(const QByteArray &bytes);
 
     QString value(const QString &section, const QString &key, const QString &defaultValue = QString()) const;
     int intValue(const QString &section, const QString &key, int defaultValue) const;

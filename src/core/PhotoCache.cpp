@@ -2,7 +2,10 @@
 
 #include "AppDir.h"
 #include "DrawLayout.h"
+#include "PictureCheck.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMutexLocker>
@@ -75,7 +78,18 @@ PhotoCache::Photo PhotoCache::decode(const QString& path, QSize cell, int photoS
     if (!QFileInfo(file).isFile())
         return photo;
     photo.status = Status::Broken;
-    QImageReader reader(file);
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return photo;
+    const QByteArray bytes = f.readAll();
+    f.close();
+    // A photo cut short decodes "successfully" with its missing part grey: it counts as broken.
+    if (!PictureCheck::isWhole(bytes))
+        return photo;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     const QSize own = reader.size();
     if (own.isValid()) {
         photo.original = own;

@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace ld::PresetWinners {
 
 namespace {
@@ -75,26 +77,36 @@ bool hasNoFolderPart(const QString& line)
 
 QString mismatchMessage(const QString& line)
 {
-    return QStringLiteral("bingo内的\"") + line
+    // A line of a file that is no text at all can be megabytes long: the box shows its beginning.
+    const QString shown = line.size() > kMaxShownLineLength ? line.left(kMaxShownLineLength) + QStringLiteral("…") : line;
+    return QStringLiteral("bingo内的\"") + shown
         + QStringLiteral(
             "\"与抽奖名单不匹配，请检查两者文字是否完全相同！\r(提醒：多一个空格或大小写也会使文字不匹配)");
+}
+
+QString moreMismatchesMessage(int count)
+{
+    return QStringLiteral("bingo内另有") + QString::number(count)
+        + QStringLiteral("行与抽奖名单不匹配，均已略去。请检查该文件是否就是中奖名单！");
 }
 
 Result check(
     const QStringList& rawLines, const QString& photoFolder, const QStringList& candidates, const CandidateIndex& index)
 {
     Result result;
-    QStringList lines = rawLines;
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        if (isBlank(lines.at(i)))
-            lines.removeAt(i);
-    }
-
+    QStringList kept;
+    int dropped = 0;
     const QString prefix = folderPrefix(photoFolder);
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        QString line = lines.at(i);
-        if (isHeader(line))
+    // From the bottom up, as the messages come; kept lines are gathered backwards and turned round.
+    for (qsizetype i = rawLines.size() - 1; i >= 0; --i) {
+        const QString& raw = rawLines.at(i);
+        if (isBlank(raw))
             continue;
+        if (isHeader(raw)) {
+            kept << raw;
+            continue;
+        }
+        QString line = raw;
         if (hasNoFolderPart(line))
             line = prefix + line;
         if (!hasPictureExtension(line)) {
@@ -108,13 +120,19 @@ Result check(
         const int p = index.indexOf(line);
         if (p >= 0) {
             // The candidate's own entry is kept, so a winner is recorded as the folder lists it.
-            lines[i] = candidates.at(p);
+            kept << candidates.at(p);
         } else {
-            lines.removeAt(i);
-            result.messages << mismatchMessage(line);
+            // A file that is not a winners list at all would otherwise hold the draw up with a box
+            // for each of its thousands of lines.
+            if (dropped < kMaxMismatchMessages)
+                result.messages << mismatchMessage(line);
+            ++dropped;
         }
     }
-    result.lines = lines;
+    if (dropped > kMaxMismatchMessages)
+        result.messages << moreMismatchesMessage(dropped - kMaxMismatchMessages);
+    std::reverse(kept.begin(), kept.end());
+    result.lines = kept;
     return result;
 }
 

@@ -16,7 +16,7 @@ struct Result
 {
     QString file; ///< the file read, empty when there is none
     QStringList lines; ///< headers and the candidate entries the photo lines resolved to, in file order
-    QStringList messages; ///< one mismatch message per dropped line, the bottom line first
+    QStringList messages; ///< one mismatch message per dropped line, the bottom line first (see kMaxMismatchMessages)
 };
 
 /// The first existing file of "bingoN.txt", "bingoN.txt.txt", "bingo.txt", "bingo.txt.txt" in the
@@ -40,8 +40,15 @@ bool hasNoFolderPart(const QString& line);
 /// The photo lines of the section "[className]" (first such header, letter case aside),
 /// up to the next header.
 QStringList classPresets(const QStringList& presetLines, const QString& className);
+/// Mismatch messages shown one by one; the lines beyond them are counted in one more message.
+inline constexpr int kMaxMismatchMessages = 10;
+/// A message shows this much of a line at most.
+inline constexpr int kMaxShownLineLength = 200;
+
 /// The message for a photo line that matches no candidate.
 QString mismatchMessage(const QString& line);
+/// The message for `count` mismatching lines beyond the ones shown one by one.
+QString moreMismatchesMessage(int count);
 
 } // namespace PresetWinners
 

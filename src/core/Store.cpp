@@ -47,6 +47,28 @@ const UpgradeStep kUpgradeSteps[] = {
       "update w_bingoClass set ClassNamefont='134,幼圆,16777215,14,1,0,0,0'"}},
 };
 
+// Opening reads nothing yet: a damaged file shows only when it is read, and a file that cannot
+// be written (a read-only folder or file, another program holding it) only when the first winner
+// is to be recorded. Both are found here, before the operator relies on the file; nothing is
+// changed in it.
+bool isUsable(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    // A file cut short reads its first page fine; every page is looked at.
+    if (!q.exec(QStringLiteral("pragma quick_check")) || !q.next() || q.value(0).toString() != QLatin1String("ok"))
+        return false;
+    if (!q.exec(QStringLiteral("pragma user_version")) || !q.next())
+        return false;
+    const int version = q.value(0).toInt();
+    q.finish();
+    if (!q.exec(QStringLiteral("begin immediate")))
+        return false;
+    // Writing the same value touches the file's first page: it needs the rollback journal beside it.
+    const bool writable = q.exec(QStringLiteral("pragma user_version=") + QString::number(version));
+    q.exec(QStringLiteral("rollback"));
+    return writable;
+}
+
 QString nextConnectionName()
 {
     static QAtomicInt counter;
@@ -107,6 +129,11 @@ bool Store::isOpen() const
 bool Store::OpenDatabase()
 {
     const QString working = workingFile();
+    // An empty working file holds nothing (a copy that broke off on a full disk leaves one):
+    // it counts as missing, so the template takes its place.
+    const QFileInfo workingInfo(working);
+    if (workingInfo.isFile() && workingInfo.size() == 0)
+        QFile::remove(working);
     if (!QFileInfo::exists(working)) {
         if (QFile::copy(templateFile(), working)) {
             // A template installed read-only must not give a read-only working file.
@@ -121,9 +148,7 @@ bool Store::OpenDatabase()
         db.setDatabaseName(working);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
         if (db.open()) {
-            // Opening reads nothing yet: a damaged file shows only at its first statement.
-            QSqlQuery check(db);
-            opened = check.exec(QStringLiteral("select count(*) from sqlite_master")) && check.next();
+            opened = isUsable(db);
             if (!opened)
                 db.close();
         }
@@ -136,11 +161,19 @@ bool Store::OpenDatabase()
 
 void Store::upgradeSchema()
 {
+    QSqlDatabase db = database();
     for (const UpgradeStep &step : kUpgradeSteps) {
         if (RunSql(QString::fromUtf8(step.probe), false))
             continue;
+        // A step is all or nothing: its probe looks at its first column only, so a step cut off
+        // after that column (the program killed, the power gone) would never be completed.
+        m_qry.finish();
+        const bool inTransaction = db.isOpen() && db.transaction();
         for (const char *statement : step.statements)
             RunSql(QString::fromUtf8(statement), true);
+        m_qry.finish();
+        if (inTransaction && !db.commit())
+            db.rollback();
     }
     m_qry.finish();
 }

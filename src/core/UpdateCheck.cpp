@@ -48,6 +48,13 @@ std::optional<QByteArray> fetchVersionFile(const QString& host)
     // A moved file is not the version file: only a direct answer counts.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    // A version file is one short line. Anything much longer is not it (a page, a download sent in
+    // error, a server that never stops sending): it is abandoned rather than read into memory.
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+        [r = reply.get()](qint64 received, qint64 total) {
+            if (received > UpdateCheck::MaxAnswerBytes || total > UpdateCheck::MaxAnswerBytes)
+                r->abort();
+        });
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -56,7 +63,11 @@ std::optional<QByteArray> fetchVersionFile(const QString& host)
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
         return std::nullopt;
-    return reply->readAll();
+    // It may have come in one piece, before it could be abandoned.
+    const QByteArray body = reply->read(UpdateCheck::MaxAnswerBytes + 1);
+    if (body.size() > UpdateCheck::MaxAnswerBytes)
+        return std::nullopt;
+    return body;
 }
 
 /// Starts the updater without waiting for it. The version text came from the network, so it

@@ -24,6 +24,8 @@ inline const QString DefaultUpdaterName = QStringLiteral("liveupdate1.exe");
 inline const QString VersionPath = QStringLiteral("/kestraphoto/LiveVer.txt");
 /// How long the server may stay silent before the check gives up.
 constexpr int ReadTimeoutMs = 5000;
+/// The longest answer taken for a version file; a longer one counts as no answer.
+constexpr qint64 MaxAnswerBytes = 64 * 1024;
 /// How long a freshly started updater has to take its mutex.
 constexpr int UpdaterGraceMs = 3000;
 

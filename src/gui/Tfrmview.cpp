@@ -4,6 +4,7 @@
 #include "AppDir.h"
 #include "MemoryStatus.h"
 #include "MessageBox.h"
+#include "PictureCheck.h"
 #include "ResultsExport.h"
 #include "SaveDialog.h"
 #include "TfrmWin.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QProgressBar>
 #include <QShowEvent>
@@ -201,7 +204,18 @@ void Tfrmview::sgClick()
         return;
 
     ui->Panel1->setVisible(true);
-    QImageReader reader(path);
+    QFile file(path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    // A photo cut short would decode with its missing part grey, as if nothing were wrong.
+    if (!PictureCheck::isWhole(bytes)) {
+        MessageBox::error(this, QStringLiteral("错误"),
+            QStringLiteral("无法显示照片“%1”：照片文件不完整").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     const QSize full = reader.size();
     if (full.isValid() && qMax(full.width(), full.height()) > kPreviewMaxSide)

@@ -34,6 +34,8 @@ private slots:
     void split();
     void textToFont_data();
     void textToFont();
+    void sizeDrawnWith_data();
+    void sizeDrawnWith();
     void roundTripIsByteExact_data();
     void roundTripIsByteExact();
     void writingQuotesWhatNeedsIt();
@@ -97,6 +99,24 @@ void TestFontDescriptor::textToFont()
     QFETCH(QString, text);
     QFETCH(FontSpec, font);
     QCOMPARE(TextToFont(text), font);
+}
+
+void TestFontDescriptor::sizeDrawnWith_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("points"); // 0: the size is left as a new font has it
+    QTest::newRow("points") << "134,幼圆,0,14,0,0,0,0" << 14;
+    QTest::newRow("height without leading") << "134,幼圆,0,-12,0,0,0,0" << 12;
+    QTest::newRow("no size") << "134,幼圆,0,0,0,0,0,0" << 0;
+    QTest::newRow("largest int") << "134,幼圆,0,2147483647,0,0,0,0" << MaxPointSize;
+    QTest::newRow("smallest int") << "134,幼圆,0,-2147483648,0,0,0,0" << MaxPointSize;
+}
+
+void TestFontDescriptor::sizeDrawnWith()
+{
+    QFETCH(QString, text);
+    QFETCH(int, points);
+    QCOMPARE(TextToFont(text).toFont().pointSize(), points ? points : QFont().pointSize());
 }
 
 void TestFontDescriptor::roundTripIsByteExact_data()

@@ -36,6 +36,7 @@ class TestStore : public QObject
     Q_OBJECT
 
 private slots:
+    void firstStartCopiesTemplate_data();
     void firstStartCopiesTemplate();
     void currentFileRunsNoUpgrade();
     void olderFileIsUpgraded();
@@ -46,9 +47,20 @@ private slots:
     void nowText();
 };
 
+void TestStore::firstStartCopiesTemplate_data()
+{
+    QTest::addColumn<bool>("emptyWorkingFile");
+    QTest::newRow("no working file") << false;
+    // A copy that broke off on a full disk leaves an empty file: it holds nothing to keep.
+    QTest::newRow("empty working file") << true;
+}
+
 void TestStore::firstStartCopiesTemplate()
 {
+    QFETCH(bool, emptyWorkingFile);
     TempAppDir dir;
+    if (emptyWorkingFile)
+        QVERIFY(writeAll(dir.file(QStringLiteral("win.mdb")), QByteArray()));
     const QByteArray templateBefore = readAll(dir.file(QStringLiteral("ini.mdb")));
     QVERIFY(!templateBefore.isEmpty());
 
@@ -150,6 +162,14 @@ void TestStore::unusableFileFails_data()
     }
     QTest::newRow("random bytes") << noise << true;
     QTest::newRow("truncated header") << QByteArray("SQLite format 3\0", 16) << true;
+    // Its first pages read fine: only a look at every page shows what is missing.
+    const QByteArray whole = recordedWorkingFile(2000);
+    QVERIFY(whole.size() > 64 * 1024);
+    QTest::newRow("cut in the middle") << whole.left(whole.size() / 2) << true;
+    // A disk error in the pages of the winners: the first pages and the size are as they should be.
+    QByteArray garbled = whole;
+    garbled.replace(garbled.size() / 2, 8192, QByteArray(8192, 'Z'));
+    QTest::newRow("pages garbled") << garbled << true;
 }
 
 void TestStore::unusableFileFails()

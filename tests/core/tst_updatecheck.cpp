@@ -131,6 +131,8 @@ void TestUpdateCheck::answers_data()
                               << QByteArray("HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:1/\r\n"
                                             "Content-Length: 3\r\nConnection: close\r\n\r\n8.4")
                               << false;
+    // Not a version file at all: a download sent in error must not end the program.
+    QTest::newRow("one line of 1 MB") << Server::Answering << ok(QByteArray(1024 * 1024, '9')) << false;
     QTest::newRow("accepts and never answers") << Server::Silent << QByteArray() << false;
     QTest::newRow("connection refused") << Server::Refusing << QByteArray() << false;
 }

@@ -8,6 +8,7 @@
 #include "Tfrmview.h"
 #include "Windows.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -110,6 +111,8 @@ private slots:
     void deletingOpenRunEndsIt_data();
     void deletingOpenRunEndsIt();
     void photoPreview();
+    void damagedPhotoInPreview_data();
+    void damagedPhotoInPreview();
     void exportsOfTheRunShown();
 };
 
@@ -318,6 +321,52 @@ void TestFrmview::photoPreview()
     f.reopen();
     QVERIFY(panel->isVisible());
     QCOMPARE(shownSize(), QSize(20, 50));
+}
+
+void TestFrmview::damagedPhotoInPreview_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QImage photo(320, 240, QImage::Format_RGB32);
+    photo.fill(Qt::darkYellow);
+    for (int y = 0; y < 240; y += 3)
+        for (int x = 0; x < 320; x += 3)
+            photo.setPixel(x, y, qRgb(x % 256, y % 256, 40));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(photo.save(&buffer, "JPG"));
+    const QByteArray gif = solidGif(QSize(200, 150), qRgb(10, 20, 30));
+    QTest::newRow("JPEG cut in its image data") << "cut.jpg" << jpeg.left(jpeg.size() / 2);
+    QTest::newRow("GIF cut in its image data") << "cut.gif" << gif.left(gif.size() / 2);
+    QTest::newRow("zero-byte GIF") << "empty.gif" << QByteArray();
+    QTest::newRow("random bytes") << "noise.jpg" << QByteArray(5000, '\x9c');
+}
+
+void TestFrmview::damagedPhotoInPreview()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    Fixture f;
+    const QString good = f.dir.file(QStringLiteral("good.jpg"));
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    QVERIFY(photo.save(good));
+    QVERIFY(writeAll(f.dir.file(name), bytes));
+    const int run = insertRun(f.db(), 1, QStringLiteral("2027-01-05 09:00:00"));
+    QVERIFY(insertWinner(f.db(), run, 0, QStringLiteral("一等奖"), f.dir.file(name)));
+    QVERIFY(insertWinner(f.db(), run, 0, QStringLiteral("一等奖"), good));
+    QVERIFY(f.open());
+    QLabel *image = f.child<QLabel>("Image1");
+
+    f.clickRow(0);
+    QCOMPARE(image->pixmap().size(), QSize(40, 30));
+    // The operator is told the photo cannot be shown; the window goes on with the photo it had.
+    f.clickRow(1);
+    QCOMPARE(MessageBox::history().size(), 1);
+    QCOMPARE(MessageBox::history().at(0).caption, QStringLiteral("错误"));
+    QVERIFY(MessageBox::history().at(0).text.contains(QDir::toNativeSeparators(f.dir.file(name))));
+    QCOMPARE(image->pixmap().size(), QSize(40, 30));
 }
 
 void TestFrmview::exportsOfTheRunShown()

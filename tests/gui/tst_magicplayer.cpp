@@ -25,6 +25,8 @@ class TestMagicPlayer : public QObject
 private slots:
     void initTestCase();
     void playsAnimationUntilItsClosingCommand();
+    void damagedMovieStillCloses_data();
+    void damagedMovieStillCloses();
 
 private:
     QVariant evaluate(QWebEngineView *view, const QString &script);
@@ -96,6 +98,32 @@ void TestMagicPlayer::playsAnimationUntilItsClosingCommand()
     QVERIFY(w.isVisible());
     w.findChild<QAction *>(QStringLiteral("N81"))->trigger();
     QVERIFY(!w.isVisible());
+}
+
+void TestMagicPlayer::damagedMovieStillCloses_data()
+{
+    QTest::addColumn<int>("keep"); // bytes of the shipped movie kept, -1: none at all
+    QTest::newRow("cut short") << 300;
+    QTest::newRow("empty file") << 0;
+}
+
+void TestMagicPlayer::damagedMovieStillCloses()
+{
+    QFETCH(int, keep);
+    TempAppDir dir(false);
+    QVERIFY(QFile::link(builtAppDir() + QStringLiteral("/ruffle"), dir.file(QStringLiteral("ruffle"))));
+    QVERIFY(QDir().mkpath(dir.file(QStringLiteral("Magic"))));
+    const QByteArray movie = readAll(builtAppDir() + QStringLiteral("/Magic/从天而降.swf"));
+    QVERIFY(movie.size() > keep);
+    QVERIFY(writeAll(dir.file(QStringLiteral("Magic/broken.swf")), movie.left(keep)));
+    QVERIFY(writeAll(dir.file(QStringLiteral("Magic/movetime.ini")), "[movie]\r\nbroken=1500\r\n"));
+
+    // The Flash player cannot play it; the window still closes by its timer and the draw goes on.
+    TfrmMagic w;
+    w.setMagicName(QStringLiteral("broken"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 20000);
 }
 
 int main(int argc, char **argv)

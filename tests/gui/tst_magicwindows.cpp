@@ -312,6 +312,14 @@ void TestMagicWindows::playTimeArmsTheTimer_data()
     QTest::newRow("no entry: the default") << QByteArray("other=100\r\n") << true << 2000;
     QTest::newRow("value") << QByteArray("party=4000\r\n") << true << 4000;
     QTest::newRow("zero: until closed by hand") << QByteArray("party=0\r\n") << false << 0;
+    // A durations file spoilt by another program: every animation plays its default time.
+    QByteArray noise(8192, '\0');
+    quint32 x = 7;
+    for (char &c : noise) {
+        x = x * 1664525u + 1013904223u;
+        c = char(x >> 24);
+    }
+    QTest::newRow("random bytes: the default") << noise.replace("party", "xxxxx") << true << 2000;
 }
 
 void TestMagicWindows::playTimeArmsTheTimer()

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QToolButton>
@@ -52,6 +53,7 @@ private slots:
     void photoFolderChooser();
     void filePickers();
     void layoutFollowsWindowSize();
+    void damagedActivityRowLoads();
 
 private:
     template<typename T>
@@ -639,6 +641,52 @@ void TestMainWindow::layoutFollowsWindowSize()
     // Everything else keeps its place.
     QCOMPARE(place("edtTitle"), title);
     QCOMPARE(place("GroupBox1"), group);
+}
+
+void TestMainWindow::damagedActivityRowLoads()
+{
+    // An activity as a damaged or hand-edited file may hold it: values out of every range, texts of
+    // the wrong kind, a run that names a class the list does not have.
+    QSqlQuery q(m_win->store().database());
+    QVERIFY(q.prepare(QStringLiteral("update w_bingo set title=?,subtitle=NULL,speed=?,listwidth=?,photosize=99,"
+                                     "rebingo=-7,maskfrom='abc',maskto=?,titlefont=?,listfont=?,runid=77 where id=2")));
+    q.addBindValue(QString(100000, QLatin1Char('x')));
+    q.addBindValue(-2147483647 - 1);
+    q.addBindValue(2147483647);
+    q.addBindValue(QStringLiteral("9999999999999"));
+    q.addBindValue(QStringLiteral("\"\"\",,,,,,,,,,,,"));
+    q.addBindValue(QByteArray("\xff\x00\xfe", 3));
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    QVERIFY(q.prepare(QStringLiteral("insert into w_bingoclass(mid,classid,classname,Prize,MemoPrize,TotalNum,"
+                                     "ScreenNum,Cols,ClassFont,classNamefont,showPicName) values(2,0,NULL,?,?,-5,0,"
+                                     "100000,'1,2',NULL,'x')")));
+    q.addBindValue(QString(5000, QChar(0x4E00)));
+    q.addBindValue(QString(1 << 20, QLatin1Char('m')));
+    QVERIFY(q.exec());
+    QVERIFY(exec(QStringLiteral("insert into w_run(id,bingoid,btime,curclass,curbingonum) values(77,2,NULL,999,-3)")));
+    QVERIFY(exec(QStringLiteral("insert into w_rundetail(runid,classid,classname,bingoperson,personline) "
+                                "values(77,999,NULL,NULL,'abc')")));
+
+    selectTab(1);
+    QCOMPARE(m_win->activityNo(), 2);
+    // Every control shows what it can take; the run stays the operator's to continue or clear.
+    QCOMPARE(w<QLineEdit>("edtTitle")->text().size(), w<QLineEdit>("edtTitle")->maxLength());
+    QCOMPARE(w<QSpinBox>("sespeed")->value(), w<QSpinBox>("sespeed")->minimum());
+    QCOMPARE(w<QSpinBox>("seListWidth")->value(), w<QSpinBox>("seListWidth")->maximum());
+    QCOMPARE(w<QComboBox>("cbPhotoSize")->currentIndex(), -1);
+    QCOMPARE(m_win->runState().curClass, 999);
+    QCOMPARE(w<QLabel>("lblState")->text(), QStringLiteral("抽奖中...,当前奖项:\"\",已抽出-3人"));
+    QCOMPARE(listNames(), QStringList(QString()));
+    selectRow(0);
+
+    // Starting refuses for want of photos, saving what the controls hold; switching back and
+    // forth loads that again.
+    w<QPushButton>("btnStart")->click();
+    QCOMPARE(lastBox().caption, QStringLiteral("错误"));
+    selectTab(0);
+    selectTab(1);
+    QCOMPARE(w<QSpinBox>("sespeed")->value(), w<QSpinBox>("sespeed")->minimum());
+    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail where runid=77")).toInt(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -70,6 +70,7 @@ private slots:
         MessageBox::clearHistory();
     }
     void windowsCreatedMainFirst();
+    void damagedDatabaseEndsBeforeAnyWindow_data();
     void damagedDatabaseEndsBeforeAnyWindow();
     void aboutWindow();
     void processStartsOnceAndStandsAsideForUpdater();
@@ -101,11 +102,33 @@ void TestStartup::windowsCreatedMainFirst()
     AppInfo::setTitle(AppInfo::AppTitle);
 }
 
+void TestStartup::damagedDatabaseEndsBeforeAnyWindow_data()
+{
+    QTest::addColumn<QByteArray>("working");
+    QTest::addColumn<bool>("held"); // another program holds the file for writing
+    QTest::newRow("not a database") << QByteArray(4096, '\x5a') << false;
+    QByteArray garbled = recordedWorkingFile(2000);
+    garbled.replace(garbled.size() / 2, 8192, QByteArray(8192, 'Z'));
+    QTest::newRow("pages garbled") << garbled << false;
+    QTest::newRow("held by another program") << recordedWorkingFile(10) << true;
+}
+
 void TestStartup::damagedDatabaseEndsBeforeAnyWindow()
 {
+    QFETCH(QByteArray, working);
+    QFETCH(bool, held);
     TempAppDir dir;
-    QVERIFY(writeAll(dir.file(QStringLiteral("win.mdb")), QByteArray(4096, '\x5a')));
+    QVERIFY(writeAll(dir.file(QStringLiteral("win.mdb")), working));
+    QProcess holder;
+    if (held) {
+        holder.start(testToolsDir() + QStringLiteral("/holddb"), {dir.file(QStringLiteral("win.mdb")), QStringLiteral("immediate")});
+        QVERIFY(holder.waitForReadyRead(10000));
+    }
     QVERIFY(!Windows::createAll());
+    holder.closeWriteChannel();
+    holder.waitForFinished(10000);
+    // Nothing recorded is touched: the operator can have the file looked at or close the other program.
+    QCOMPARE(readAll(dir.file(QStringLiteral("win.mdb"))), working);
     QVERIFY(!Windows::main());
     QVERIFY(!Windows::run());
     const auto shown = MessageBox::history();

@@ -1,11 +1,13 @@
 #include "TestSupport.h"
 
 #include "AppDir.h"
+#include "RunRows.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUuid>
 
 namespace ld::test {
@@ -72,6 +74,79 @@ bool makeDatabase(const QString &path, const QString &sqlScript)
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+// The LZW stream restarts every two pixels, so every code keeps 3 bits.
+QByteArray solidGif(QSize size, QRgb colour)
+{
+    QByteArray gif("GIF89a");
+    const auto word = [&](int v) { gif += char(v & 0xff), gif += char(v >> 8); };
+    word(size.width());
+    word(size.height());
+    gif += char(0x80); // global colour table of 2 entries
+    gif += char(0);
+    gif += char(0);
+    gif += char(qRed(colour)), gif += char(qGreen(colour)), gif += char(qBlue(colour));
+    gif += QByteArray(3, 0);
+    gif += char(0x2c);
+    word(0);
+    word(0);
+    word(size.width());
+    word(size.height());
+    gif += char(0);
+    gif += char(2); // minimum code size
+
+    QByteArray data;
+    quint32 bits = 0;
+    int count = 0;
+    const auto code = [&](int c) {
+        bits |= quint32(c) << count;
+        count += 3;
+        while (count >= 8) {
+            data += char(bits & 0xff);
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    const int pixels = size.width() * size.height();
+    for (int i = 0; i < pixels; i += 2) {
+        code(4); // clear
+        code(0);
+        if (i + 1 < pixels)
+            code(0);
+    }
+    code(5); // end
+    if (count > 0)
+        data += char(bits & 0xff);
+    for (int i = 0; i < data.size(); i += 255) {
+        const QByteArray block = data.mid(i, 255);
+        gif += char(block.size());
+        gif += block;
+    }
+    gif += char(0);
+    gif += char(0x3b);
+    return gif;
+}
+
+QByteArray recordedWorkingFile(int winners)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath(QStringLiteral("win.mdb"));
+    if (!QFile::copy(builtAppDir() + QStringLiteral("/ini.mdb"), file))
+        return QByteArray();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("recorded"));
+        db.setDatabaseName(file);
+        db.open();
+        db.transaction();
+        const int run = insertRun(db, 1, QStringLiteral("2027-01-05 09:00:00"));
+        for (int i = 0; i < winners; ++i)
+            insertWinner(db, run, i % 3, QStringLiteral("一等奖"), QStringLiteral("D:\\photos\\%1.jpg").arg(i), i);
+        db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("recorded"));
+    return readAll(file);
 }
 
 QByteArray readAll(const QString &path)

@@ -2,6 +2,8 @@
 
 #include "Clock.h"
 
+#include <QColor>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -48,6 +50,10 @@ QString testToolsDir();  ///< where the test tool programs are built
 /// Runs `sqlScript` (statements separated by ';' at line ends) on a new SQLite file `path`.
 bool makeDatabase(const QString &path, const QString &sqlScript);
 QByteArray readAll(const QString &path);
+/// The bytes of a working file made from the built template, holding one run with `winners` winners.
+QByteArray recordedWorkingFile(int winners);
+/// A one-colour GIF of `size` (Qt reads GIF but does not write it).
+QByteArray solidGif(QSize size, QRgb colour);
 bool writeAll(const QString &path, const QByteArray &bytes);
 
 } // namespace ld::test
