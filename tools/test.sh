@@ -45,12 +45,22 @@ if command -v pulseaudio >/dev/null 2>&1; then
 fi
 trap 'cleanup; stop_pulse' EXIT
 
-ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
+if [ $# -gt 0 ]; then
+  # A run of chosen tests: just those.
+  ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
+  exit 0
+fi
 
 # The readers of outside text under libFuzzer, each for a bounded time, where clang can build it.
-# Only on a full run: a run of chosen tests (arguments given) skips it.
-if [ $# -eq 0 ] && command -v clang++ >/dev/null 2>&1; then
+if command -v clang++ >/dev/null 2>&1; then
   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DLUCKYDRAW_FUZZ=ON -DLUCKYDRAW_BUILD_BENCH=OFF >/dev/null
   cmake --build build-fuzz -j"$(nproc)" --target fuzz_targets
   ctest --test-dir build-fuzz -L fuzz --output-on-failure -j"$(nproc)"
 fi
+
+# The crash harness on its own, so its summary line shows in the log.
+ctest --test-dir build -R '^crash_harness$' --output-on-failure
+grep -h -E '^[0-9]+ kills, [0-9]+ lost, [0-9]+ inconsistent' build/Testing/Temporary/LastTest.log || true
+
+# Everything else; its summary closes the run.
+ctest --test-dir build -E '^crash_harness$' --output-on-failure -j"$(nproc)"
