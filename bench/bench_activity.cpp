@@ -5,6 +5,7 @@
 // BM_SaveAndLoadActivity: saving an activity with N prize classes (one transaction) and
 // loading it back, as every tab change does.
 
+#include "BenchMain.h"
 #include "ActivityStore.h"
 #include "Candidates.h"
 #include "Store.h"
@@ -58,9 +59,5 @@ BENCHMARK(BM_SaveAndLoadActivity)->Arg(4)->Arg(50)->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -13,6 +13,7 @@
 // The photos are generated once into a folder of the temporary directory: 100 distinct photos,
 // listed repeatedly where more candidates are needed (every entry is decoded on its own).
 
+#include "BenchMain.h"
 #include "AppDir.h"
 #include "CandidateIndex.h"
 #include "Clock.h"
@@ -365,13 +366,7 @@ static void BM_StopRetryBitmap(benchmark::State& state)
 }
 BENCHMARK(BM_StopRetryBitmap)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

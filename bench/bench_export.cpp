@@ -1,6 +1,7 @@
 // Writing a run's winners: the workbook (string table, records and compound file) and the text
 // file, in memory, for a large event run and for a full worksheet.
 
+#include "BenchMain.h"
 #include "ResultsExport.h"
 
 #include <QBuffer>
@@ -44,9 +45,5 @@ BENCHMARK(BM_TextExport)->Arg(3000)->Arg(65536)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -6,6 +6,7 @@
 // BM_LoadPresetFile: reading and checking a preset-winners file of 10,000 lines of candidates, of
 // 10,000 lines of strangers and of 5 MB of random bytes, against 10,000 candidates.
 
+#include "BenchMain.h"
 #include "ActivityStore.h"
 #include "Candidates.h"
 #include "DrawEngine.h"
@@ -85,11 +86,7 @@ static void BM_LoadPresetFile(benchmark::State& state)
 }
 BENCHMARK(BM_LoadPresetFile)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

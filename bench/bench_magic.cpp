@@ -8,6 +8,7 @@
 // Needs a display the browser can draw on: run under Xvfb, e.g.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build-bench/bench/bench_magic
 
+#include "BenchMain.h"
 #include "MagicView.h"
 #include "TestSupport.h"
 #include "TfrmMagic.h"
@@ -126,9 +127,5 @@ BENCHMARK(BM_FirstFrameWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 int main(int argc, char **argv)
 {
     ld::gui::registerMagicScheme();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

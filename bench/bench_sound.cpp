@@ -6,6 +6,7 @@
 // BM_StartPressToSound: from the start press (PlayBgMusic) to the output playing, with the piece
 // decoded ahead as the draw window does it. Needs a sound output (PulseAudio, or its null sink).
 
+#include "BenchMain.h"
 #include "AudioPlayer.h"
 #include "DrawMusic.h"
 #include "MidiRenderer.h"
@@ -90,9 +91,5 @@ BENCHMARK(BM_StartPressToSound)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

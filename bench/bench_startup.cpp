@@ -6,6 +6,7 @@
 // BM_StartupProcess: the real program started as a new process until its main window is exposed
 // (it is told to quit as soon as that happens), the way an operator experiences it.
 
+#include "BenchMain.h"
 #include "AppDir.h"
 #include "LocalHttpServer.h"
 #include "Startup.h"
@@ -85,11 +86,5 @@ BENCHMARK(BM_StartupProcess)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }
