@@ -6,9 +6,9 @@
 // loading it back, as every tab change does.
 
 #include "BenchMain.h"
-#include "ActivityStore.h"
-#include "Candidates.h"
-#include "Store.h"
+#include "activity/ActivityStore.h"
+#include "photos/Candidates.h"
+#include "store/Store.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>

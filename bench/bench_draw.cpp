@@ -14,15 +14,15 @@
 // listed repeatedly where more candidates are needed (every entry is decoded on its own).
 
 #include "BenchMain.h"
-#include "AppDir.h"
-#include "CandidateIndex.h"
-#include "Clock.h"
-#include "DrawEngine.h"
-#include "DrawLayout.h"
-#include "DrawPicks.h"
-#include "PhotoCache.h"
-#include "RandomSource.h"
-#include "Store.h"
+#include "platform/AppDir.h"
+#include "photos/CandidateIndex.h"
+#include "platform/Clock.h"
+#include "draw/DrawEngine.h"
+#include "draw/DrawLayout.h"
+#include "draw/DrawPicks.h"
+#include "photos/PhotoCache.h"
+#include "draw/RandomSource.h"
+#include "store/Store.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // file, in memory, for a large event run and for a full worksheet.
 
 #include "BenchMain.h"
-#include "ResultsExport.h"
+#include "results/ResultsExport.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -7,13 +7,13 @@
 // 10,000 lines of strangers and of 5 MB of random bytes, against 10,000 candidates.
 
 #include "BenchMain.h"
-#include "ActivityStore.h"
-#include "Candidates.h"
-#include "DrawEngine.h"
-#include "MainCommands.h"
-#include "PresetWinners.h"
-#include "RandomSource.h"
-#include "Store.h"
+#include "activity/ActivityStore.h"
+#include "photos/Candidates.h"
+#include "draw/DrawEngine.h"
+#include "activity/MainCommands.h"
+#include "draw/PresetWinners.h"
+#include "draw/RandomSource.h"
+#include "store/Store.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>

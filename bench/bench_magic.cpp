@@ -9,9 +9,9 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build-bench/bench/bench_magic
 
 #include "BenchMain.h"
-#include "MagicView.h"
+#include "magicwindows/MagicView.h"
 #include "TestSupport.h"
-#include "TfrmMagic.h"
+#include "magicwindows/TfrmMagic.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,10 +7,10 @@
 // decoded ahead as the draw window does it. Needs a sound output (PulseAudio, or its null sink).
 
 #include "BenchMain.h"
-#include "AudioPlayer.h"
-#include "DrawMusic.h"
-#include "MidiRenderer.h"
-#include "SoundDecoder.h"
+#include "sound/AudioPlayer.h"
+#include "sound/DrawMusic.h"
+#include "sound/MidiRenderer.h"
+#include "sound/SoundDecoder.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>

@@ -7,12 +7,12 @@
 // (it is told to quit as soon as that happens), the way an operator experiences it.
 
 #include "BenchMain.h"
-#include "AppDir.h"
+#include "platform/AppDir.h"
 #include "LocalHttpServer.h"
-#include "Startup.h"
+#include "startup/Startup.h"
 #include "TestSupport.h"
-#include "TfrmWin.h"
-#include "Windows.h"
+#include "mainwindow/TfrmWin.h"
+#include "shell/AppWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,20 +41,20 @@ static void BM_StartupInProcess(benchmark::State &state)
         state.ResumeTiming();
         {
             ld::Startup startup;
-            if (startup.run({}, {}) != ld::Startup::Result::CreateWindows || !ld::gui::Windows::createAll()) {
+            if (startup.run({}, {}) != ld::Startup::Result::CreateWindows || !ld::gui::AppWindows::createAll()) {
                 state.SkipWithError("start-up failed");
                 break;
             }
-            ld::gui::Windows::main()->show();
-            if (!QTest::qWaitForWindowExposed(ld::gui::Windows::main())) {
+            ld::gui::AppWindows::main()->show();
+            if (!QTest::qWaitForWindowExposed(ld::gui::AppWindows::main())) {
                 state.SkipWithError("main window not exposed");
                 break;
             }
             QApplication::processEvents();
         }
         state.PauseTiming();
-        ld::gui::Windows::main()->close();
-        ld::gui::Windows::destroyAll();
+        ld::gui::AppWindows::main()->close();
+        ld::gui::AppWindows::destroyAll();
         state.ResumeTiming();
     }
 }

@@ -11,7 +11,7 @@
 // into bitmaps. The random layouts use fixed seeds, so every build writes the same bytes.
 
 #include "SwfWriter.h"
-#include "TextCodec.h"
+#include "platform/TextCodec.h"
 
 #include <QDir>
 #include <QFile>

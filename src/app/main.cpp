@@ -1,11 +1,11 @@
-#include "AppDir.h"
-#include "AppInfo.h"
-#include "Fonts.h"
-#include "MessageBox.h"
-#include "MagicView.h"
-#include "Startup.h"
-#include "TfrmWin.h"
-#include "Windows.h"
+#include "platform/AppDir.h"
+#include "startup/AppInfo.h"
+#include "shell/Fonts.h"
+#include "dialogs/MessageBox.h"
+#include "magicwindows/MagicView.h"
+#include "startup/Startup.h"
+#include "mainwindow/TfrmWin.h"
+#include "shell/AppWindows.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -26,13 +26,13 @@ int main(int argc, char *argv[])
     if (startup.run(app.arguments().mid(1), updateNotice) != ld::Startup::Result::CreateWindows)
         return 0;
 
-    if (!ld::gui::Windows::createAll())
+    if (!ld::gui::AppWindows::createAll())
         return 1;
-    ld::gui::Windows::main()->show();
+    ld::gui::AppWindows::main()->show();
     // For the start-up benchmark: end as soon as the main window is on screen.
     if (qEnvironmentVariableIsSet("LUCKYDRAW_QUIT_WHEN_SHOWN"))
-        QTimer::singleShot(0, ld::gui::Windows::main(), &QWidget::close);
+        QTimer::singleShot(0, ld::gui::AppWindows::main(), &QWidget::close);
     const int rc = QApplication::exec();
-    ld::gui::Windows::destroyAll();
+    ld::gui::AppWindows::destroyAll();
     return rc;
 }

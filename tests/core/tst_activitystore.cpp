@@ -1,7 +1,7 @@
-#include "ActivityStore.h"
-#include "AppDir.h"
-#include "Candidates.h"
-#include "Store.h"
+#include "activity/ActivityStore.h"
+#include "platform/AppDir.h"
+#include "photos/Candidates.h"
+#include "store/Store.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "AppDir.h"
-#include "Candidates.h"
+#include "platform/AppDir.h"
+#include "photos/Candidates.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "Clock.h"
-#include "DrawEngine.h"
-#include "DrawTexts.h"
-#include "RandomSource.h"
-#include "Store.h"
+#include "platform/Clock.h"
+#include "draw/DrawEngine.h"
+#include "draw/DrawTexts.h"
+#include "draw/RandomSource.h"
+#include "store/Store.h"
 #include "TestSupport.h"
 
 #include <QSqlQuery>

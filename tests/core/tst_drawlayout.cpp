@@ -1,4 +1,4 @@
-#include "DrawLayout.h"
+#include "draw/DrawLayout.h"
 #include "TestSupport.h"
 
 #include <QtTest>

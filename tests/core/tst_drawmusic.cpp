@@ -1,4 +1,4 @@
-#include "DrawMusic.h"
+#include "sound/DrawMusic.h"
 #include "FakeSoundPlayer.h"
 #include "TestSupport.h"
 

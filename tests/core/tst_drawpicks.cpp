@@ -1,6 +1,6 @@
-#include "CandidateIndex.h"
-#include "DrawPicks.h"
-#include "RandomSource.h"
+#include "photos/CandidateIndex.h"
+#include "draw/DrawPicks.h"
+#include "draw/RandomSource.h"
 
 #include <QtTest>
 

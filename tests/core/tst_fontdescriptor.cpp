@@ -1,4 +1,4 @@
-#include "FontDescriptor.h"
+#include "activity/FontDescriptor.h"
 
 #include <QtTest>
 

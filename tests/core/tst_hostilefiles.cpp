@@ -1,15 +1,15 @@
 // Files operators bring that are damaged or are not what their names say: photos cut short,
 // preset-winners files of noise or of thousands of lines, settings files of random bytes.
 
-#include "CandidateIndex.h"
-#include "Candidates.h"
-#include "DrawEngine.h"
-#include "IniFile.h"
-#include "MagicLibrary.h"
-#include "PhotoCache.h"
-#include "PresetWinners.h"
-#include "RandomSource.h"
-#include "Store.h"
+#include "photos/CandidateIndex.h"
+#include "photos/Candidates.h"
+#include "draw/DrawEngine.h"
+#include "platform/IniFile.h"
+#include "magic/MagicLibrary.h"
+#include "photos/PhotoCache.h"
+#include "draw/PresetWinners.h"
+#include "draw/RandomSource.h"
+#include "store/Store.h"
 #include "TestSupport.h"
 
 #include <QBuffer>

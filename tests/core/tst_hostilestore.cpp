@@ -2,12 +2,12 @@
 // it, the application folder is read-only, the disk is full. The operator is told, nothing is
 // half-written, and nothing recorded before is lost.
 
-#include "AppDir.h"
-#include "DrawEngine.h"
-#include "DrawTexts.h"
-#include "RandomSource.h"
+#include "platform/AppDir.h"
+#include "draw/DrawEngine.h"
+#include "draw/DrawTexts.h"
+#include "draw/RandomSource.h"
 #include "RunRows.h"
-#include "Store.h"
+#include "store/Store.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "AppDir.h"
-#include "MagicLibrary.h"
-#include "MagicPage.h"
+#include "platform/AppDir.h"
+#include "magic/MagicLibrary.h"
+#include "magic/MagicPage.h"
 #include "TestSupport.h"
 
 #include <QBuffer>

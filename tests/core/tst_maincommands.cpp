@@ -1,8 +1,8 @@
-#include "ActivityStore.h"
-#include "AppDir.h"
-#include "MainCommands.h"
-#include "PrizeClasses.h"
-#include "Store.h"
+#include "activity/ActivityStore.h"
+#include "platform/AppDir.h"
+#include "activity/MainCommands.h"
+#include "activity/PrizeClasses.h"
+#include "store/Store.h"
 #include "TestSupport.h"
 
 #include <QDir>

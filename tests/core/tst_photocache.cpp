@@ -1,5 +1,5 @@
-#include "DrawLayout.h"
-#include "PhotoCache.h"
+#include "draw/DrawLayout.h"
+#include "photos/PhotoCache.h"
 #include "TestSupport.h"
 
 #include <QDir>

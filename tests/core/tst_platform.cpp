@@ -1,7 +1,7 @@
-#include "IniFile.h"
-#include "NamedMutex.h"
+#include "platform/IniFile.h"
+#include "platform/NamedMutex.h"
 #include "TestSupport.h"
-#include "TextCodec.h"
+#include "platform/TextCodec.h"
 
 #include <QBuffer>
 #include <QProcess>

@@ -1,8 +1,8 @@
-#include "AppDir.h"
-#include "CandidateIndex.h"
-#include "PresetWinners.h"
+#include "platform/AppDir.h"
+#include "photos/CandidateIndex.h"
+#include "draw/PresetWinners.h"
 #include "TestSupport.h"
-#include "TextCodec.h"
+#include "platform/TextCodec.h"
 
 #include <QtTest>
 

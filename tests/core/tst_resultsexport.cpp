@@ -1,6 +1,6 @@
-#include "ResultsExport.h"
+#include "results/ResultsExport.h"
 #include "TestSupport.h"
-#include "XlsWorkbook.h"
+#include "results/XlsWorkbook.h"
 
 #include <freexl.h>
 

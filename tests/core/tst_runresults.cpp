@@ -1,6 +1,6 @@
-#include "RunResults.h"
+#include "results/RunResults.h"
 #include "RunRows.h"
-#include "Store.h"
+#include "store/Store.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "AppDir.h"
-#include "SamplePhotos.h"
+#include "platform/AppDir.h"
+#include "photos/SamplePhotos.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "AudioPlayer.h"
-#include "DrawMusic.h"
-#include "PcmLoopSource.h"
-#include "SoundDecoder.h"
+#include "sound/AudioPlayer.h"
+#include "sound/DrawMusic.h"
+#include "sound/PcmLoopSource.h"
+#include "sound/SoundDecoder.h"
 #include "TestSupport.h"
 
 #include <QAudioBuffer>

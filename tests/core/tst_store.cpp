@@ -1,9 +1,9 @@
-#include "AppDir.h"
-#include "Clock.h"
-#include "SqlLog.h"
-#include "Store.h"
+#include "platform/AppDir.h"
+#include "platform/Clock.h"
+#include "store/SqlLog.h"
+#include "store/Store.h"
 #include "TestSupport.h"
-#include "TextCodec.h"
+#include "platform/TextCodec.h"
 
 #include <QDir>
 #include <QSqlRecord>

@@ -1,7 +1,7 @@
 // The animations that ship beside the program: well-formed movies of the right length that
 // end by telling the page to remove them, each with its play time.
 
-#include "IniFile.h"
+#include "platform/IniFile.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "AppInfo.h"
-#include "IniFile.h"
+#include "startup/AppInfo.h"
+#include "platform/IniFile.h"
 #include "LocalHttpServer.h"
-#include "NamedMutex.h"
+#include "platform/NamedMutex.h"
 #include "TestSupport.h"
-#include "UpdateCheck.h"
+#include "startup/UpdateCheck.h"
 
 #include <QFile>
 #include <QJsonArray>

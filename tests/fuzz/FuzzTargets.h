@@ -4,13 +4,13 @@
 // checked for what must hold whatever the input. Shared by the libFuzzer programs (clang only)
 // and by the seeded random-input test that always runs.
 
-#include "CandidateIndex.h"
-#include "FontDescriptor.h"
-#include "IniFile.h"
-#include "PictureCheck.h"
-#include "PresetWinners.h"
-#include "TextCodec.h"
-#include "UpdateCheck.h"
+#include "photos/CandidateIndex.h"
+#include "activity/FontDescriptor.h"
+#include "platform/IniFile.h"
+#include "photos/PictureCheck.h"
+#include "draw/PresetWinners.h"
+#include "platform/TextCodec.h"
+#include "startup/UpdateCheck.h"
 
 #include <QByteArray>
 

@@ -1,20 +1,20 @@
 // The draw window driven as the operator drives it: keys through the event loop, a test clock for
 // the press gap, a media player that plays nothing and a stand-in for the animation's browser.
 
-#include "AppDir.h"
-#include "DrawTexts.h"
+#include "platform/AppDir.h"
+#include "draw/DrawTexts.h"
 #include "FakeSoundPlayer.h"
 #include "GuiTestMain.h"
-#include "MagicView.h"
-#include "MessageBox.h"
-#include "PhotoCache.h"
-#include "PictureBox.h"
-#include "RaisedLabel.h"
-#include "Store.h"
+#include "magicwindows/MagicView.h"
+#include "dialogs/MessageBox.h"
+#include "photos/PhotoCache.h"
+#include "drawwindow/PictureBox.h"
+#include "drawwindow/RaisedLabel.h"
+#include "store/Store.h"
 #include "TestSupport.h"
-#include "TfrmRun.h"
-#include "TfrmWin.h"
-#include "Windows.h"
+#include "drawwindow/TfrmRun.h"
+#include "mainwindow/TfrmWin.h"
+#include "shell/AppWindows.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -194,9 +194,9 @@ void TestDrawWindow::init()
     QVERIFY(filled(QSize(64, 36), QColor(160, 0, 0)).save(m_dir->file(QStringLiteral("bkimg.jpg"))));
     QVERIFY(filled(QSize(40, 30), QColor(0, 255, 0)).save(m_dir->file(QStringLiteral("errimg.jpg"))));
 
-    QVERIFY(Windows::createAll());
-    m_win = Windows::main();
-    m_run = Windows::run();
+    QVERIFY(AppWindows::createAll());
+    m_win = AppWindows::main();
+    m_run = AppWindows::run();
     QVERIFY(player());
 }
 
@@ -204,7 +204,7 @@ void TestDrawWindow::cleanup()
 {
     if (m_run && m_run->isVisible())
         m_run->QDialog::done(0);
-    Windows::destroyAll();
+    AppWindows::destroyAll();
     m_win = nullptr;
     m_run = nullptr;
     m_dir.reset();

@@ -1,12 +1,12 @@
-#include "MessageBox.h"
-#include "ResultsExport.h"
+#include "dialogs/MessageBox.h"
+#include "results/ResultsExport.h"
 #include "RunRows.h"
-#include "SaveDialog.h"
-#include "Store.h"
+#include "dialogs/SaveDialog.h"
+#include "store/Store.h"
 #include "TestSupport.h"
-#include "TfrmWin.h"
-#include "Tfrmview.h"
-#include "Windows.h"
+#include "mainwindow/TfrmWin.h"
+#include "resultswindow/Tfrmview.h"
+#include "shell/AppWindows.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -27,11 +27,11 @@ namespace {
 struct Fixture
 {
     TempAppDir dir;
-    bool created = Windows::createAll();
-    ~Fixture() { Windows::destroyAll(); }
+    bool created = AppWindows::createAll();
+    ~Fixture() { AppWindows::destroyAll(); }
 
-    QSqlDatabase db() const { return Windows::main()->store().database(); }
-    Tfrmview *view() const { return Windows::view(); }
+    QSqlDatabase db() const { return AppWindows::main()->store().database(); }
+    Tfrmview *view() const { return AppWindows::view(); }
     template <class T> T *child(const char *name) const { return view()->findChild<T *>(QLatin1String(name)); }
     QComboBox *cb() const { return child<QComboBox>("cb"); }
     QTableWidget *sg() const { return child<QTableWidget>("sg"); }
@@ -239,7 +239,7 @@ void TestFrmview::deletingOpenRunEndsIt()
 {
     QFETCH(bool, deleteOpenRun);
     Fixture f;
-    TfrmWin *win = Windows::main();
+    TfrmWin *win = AppWindows::main();
     const int finished = f.sixWinnerRun(QStringLiteral("2027-01-05 09:00:00"), QStringLiteral("done"));
     // The open run: the last class is done, the second of three is being drawn.
     const int open = insertRun(f.db(), 1, QStringLiteral("2027-01-05 10:00:00"), 1, 0);

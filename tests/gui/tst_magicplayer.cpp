@@ -1,10 +1,10 @@
 // Plays a shipped animation in the real player window: the browser, the Flash player and the
 // movie's closing command, end to end.
 
-#include "AppDir.h"
-#include "MagicView.h"
+#include "platform/AppDir.h"
+#include "magicwindows/MagicView.h"
 #include "TestSupport.h"
-#include "TfrmMagic.h"
+#include "magicwindows/TfrmMagic.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,18 +1,18 @@
 // The animation player window, PlayMagic, the chooser and the import dialog, with a stand-in for
 // the browser (the real one is played in tst_magicplayer).
 
-#include "AppDir.h"
-#include "FileDialog.h"
+#include "platform/AppDir.h"
+#include "dialogs/FileDialog.h"
 #include "GuiTestMain.h"
-#include "IniFile.h"
-#include "MagicView.h"
-#include "MessageBox.h"
-#include "PlayMagic.h"
+#include "platform/IniFile.h"
+#include "magicwindows/MagicView.h"
+#include "dialogs/MessageBox.h"
+#include "magicwindows/PlayMagic.h"
 #include "TestSupport.h"
-#include "TextCodec.h"
-#include "TfrmImp.h"
-#include "TfrmMagic.h"
-#include "TfrmMagicset.h"
+#include "platform/TextCodec.h"
+#include "magicwindows/TfrmImp.h"
+#include "magicwindows/TfrmMagic.h"
+#include "magicwindows/TfrmMagicset.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,16 +1,16 @@
-#include "AppDir.h"
-#include "Candidates.h"
-#include "FileDialog.h"
-#include "FontDescriptor.h"
-#include "FontDialog.h"
-#include "MessageBox.h"
-#include "PrizeClasses.h"
-#include "Store.h"
+#include "platform/AppDir.h"
+#include "photos/Candidates.h"
+#include "dialogs/FileDialog.h"
+#include "activity/FontDescriptor.h"
+#include "dialogs/FontDialog.h"
+#include "dialogs/MessageBox.h"
+#include "activity/PrizeClasses.h"
+#include "store/Store.h"
 #include "TestSupport.h"
-#include "TfrmPhotoList.h"
-#include "TfrmRun.h"
-#include "TfrmWin.h"
-#include "Windows.h"
+#include "mainwindow/TfrmPhotoList.h"
+#include "drawwindow/TfrmRun.h"
+#include "mainwindow/TfrmWin.h"
+#include "shell/AppWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,13 +129,13 @@ void TestMainWindow::init()
     FileDialog::clearHistory();
     TfrmPhotoList::setTestMode(true);
     TfrmPhotoList::clearHistory();
-    QVERIFY(Windows::createAll());
-    m_win = Windows::main();
+    QVERIFY(AppWindows::createAll());
+    m_win = AppWindows::main();
 }
 
 void TestMainWindow::cleanup()
 {
-    Windows::destroyAll();
+    AppWindows::destroyAll();
     m_win = nullptr;
     m_dir.reset();
 }
@@ -304,7 +304,7 @@ void TestMainWindow::startRefusals()
             shownModal->close();
     });
     QVERIFY(start().isEmpty());
-    QCOMPARE(shownModal, static_cast<QWidget *>(Windows::run()));
+    QCOMPARE(shownModal, static_cast<QWidget *>(AppWindows::run()));
     QCOMPARE(scalar("select rebingo from w_bingo where id=2").toInt(), 1);
 }
 
@@ -578,7 +578,7 @@ void TestMainWindow::photoFolderChooser()
     // The real chooser preselects in its tree and returns the path without a separator.
     TfrmPhotoList::setTestMode(false);
     makePictures(QStringLiteral("deep/er"), 1);
-    TfrmPhotoList *chooser = Windows::photoList();
+    TfrmPhotoList *chooser = AppWindows::photoList();
     chooser->setSelectedFolder(m_dir->path() + QStringLiteral("deep\\er\\"));
     QCOMPARE(chooser->selectedFolder(), QDir::toNativeSeparators(m_dir->file("deep/er")));
     QTimer::singleShot(0, this, [&] { chooser->findChild<QPushButton *>(QStringLiteral("btnOk"))->click(); });

@@ -1,6 +1,6 @@
-#include "SamplePhotos.h"
+#include "photos/SamplePhotos.h"
 #include "TestSupport.h"
-#include "TfrmPhoto.h"
+#include "drawwindow/TfrmPhoto.h"
 
 #include <QDir>
 #include <QImageReader>

@@ -1,13 +1,13 @@
-#include "AppInfo.h"
-#include "IniFile.h"
+#include "startup/AppInfo.h"
+#include "platform/IniFile.h"
 #include "LocalHttpServer.h"
-#include "MessageBox.h"
-#include "NamedMutex.h"
-#include "Store.h"
+#include "dialogs/MessageBox.h"
+#include "platform/NamedMutex.h"
+#include "store/Store.h"
 #include "TestSupport.h"
-#include "TfrmAbout.h"
-#include "TfrmWin.h"
-#include "Windows.h"
+#include "shell/TfrmAbout.h"
+#include "mainwindow/TfrmWin.h"
+#include "shell/AppWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,13 +80,13 @@ private slots:
 void TestStartup::windowsCreatedMainFirst()
 {
     TempAppDir dir;
-    QVERIFY(Windows::createAll());
-    TfrmWin *win = Windows::main();
+    QVERIFY(AppWindows::createAll());
+    TfrmWin *win = AppWindows::main();
     QVERIFY(win);
     QCOMPARE(win->windowTitle(), QStringLiteral("澄野照片抽奖软件 V8.3"));
     QCOMPARE(AppInfo::title(), QStringLiteral("澄野照片抽奖软件 V8.3"));
-    QVERIFY(Windows::run() && Windows::view() && Windows::about() && Windows::imp() && Windows::photoList()
-            && Windows::photo() && Windows::magicSet());
+    QVERIFY(AppWindows::run() && AppWindows::view() && AppWindows::about() && AppWindows::imp() && AppWindows::photoList()
+            && AppWindows::photo() && AppWindows::magicSet());
     QVERIFY(QFileInfo(dir.file(QStringLiteral("testimg"))).isDir());
     for (int tab = 1; tab <= 6; ++tab)
         QVERIFY(QFileInfo(dir.file(QString::number(tab))).isDir());
@@ -98,7 +98,7 @@ void TestStartup::windowsCreatedMainFirst()
     win->findChild<QPushButton *>(QStringLiteral("RzBitBtn4"))->click();
     QVERIFY(!win->isVisible());
     QVERIFY(!win->store().isOpen());
-    Windows::destroyAll();
+    AppWindows::destroyAll();
     AppInfo::setTitle(AppInfo::AppTitle);
 }
 
@@ -124,13 +124,13 @@ void TestStartup::damagedDatabaseEndsBeforeAnyWindow()
         holder.start(testToolsDir() + QStringLiteral("/holddb"), {dir.file(QStringLiteral("win.mdb")), QStringLiteral("immediate")});
         QVERIFY(holder.waitForReadyRead(10000));
     }
-    QVERIFY(!Windows::createAll());
+    QVERIFY(!AppWindows::createAll());
     holder.closeWriteChannel();
     holder.waitForFinished(10000);
     // Nothing recorded is touched: the operator can have the file looked at or close the other program.
     QCOMPARE(readAll(dir.file(QStringLiteral("win.mdb"))), working);
-    QVERIFY(!Windows::main());
-    QVERIFY(!Windows::run());
+    QVERIFY(!AppWindows::main());
+    QVERIFY(!AppWindows::run());
     const auto shown = MessageBox::history();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.at(0).text, QStringLiteral("数据连接错误。请点\"关于\"按钮查看我们联系方式。与我们联系解决问题！"));

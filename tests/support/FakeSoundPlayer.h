@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SoundPlayer.h"
+#include "sound/SoundPlayer.h"
 
 #include <QSet>
 #include <QStringList>

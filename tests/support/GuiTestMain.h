@@ -3,7 +3,7 @@
 // QTEST_MAIN for window tests that may reach the animation player's browser: the player's URL
 // scheme must be registered before the application object exists, as the program does.
 
-#include "MagicView.h"
+#include "magicwindows/MagicView.h"
 
 #include <QApplication>
 #include <QtTest>

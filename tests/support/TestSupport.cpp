@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "AppDir.h"
+#include "platform/AppDir.h"
 #include "RunRows.h"
 
 #include <QFile>

@@ -17,15 +17,15 @@
 // Exit codes: 0 the draw has ended (now or at an earlier start), 2 usage, 3 the store did not
 // open, 4 a refusal or setup error, 5 the draw did not go as a draw goes, 6 a stop not recorded.
 
-#include "ActivityStore.h"
-#include "AppDir.h"
-#include "Candidates.h"
-#include "Clock.h"
+#include "activity/ActivityStore.h"
+#include "platform/AppDir.h"
+#include "photos/Candidates.h"
+#include "platform/Clock.h"
 #include "CrashScenario.h"
-#include "DrawEngine.h"
-#include "MainCommands.h"
-#include "RandomSource.h"
-#include "Store.h"
+#include "draw/DrawEngine.h"
+#include "activity/MainCommands.h"
+#include "draw/RandomSource.h"
+#include "store/Store.h"
 
 #include <QCoreApplication>
 #include <QDir>

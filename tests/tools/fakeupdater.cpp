@@ -5,8 +5,8 @@
 // beside it, its folder goes away, or a minute has passed. With LUCKYDRAW_FAKE_UPDATER_NO_MUTEX set in its environment
 // it takes no mutex and ends once the arguments are written.
 
-#include "AppInfo.h"
-#include "NamedMutex.h"
+#include "startup/AppInfo.h"
+#include "platform/NamedMutex.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 //
 // Prints "held" once it holds the mutex (or "busy" and exits 3 when another process has it).
 
-#include "NamedMutex.h"
+#include "platform/NamedMutex.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,0 +1,128 @@
+#include "draw/DrawLayout.h"
+
+#include "platform/AppDir.h"
+
+#include <QFileInfo>
+
+namespace ld::DrawLayout {
+
+ScreenLayout arrangeScreen(const ScreenInput& in)
+{
+    ScreenLayout out;
+    const int W = in.window.width();
+    const int H = in.window.height();
+
+    out.titleVisible = in.titleVisible;
+    out.subtitleVisible = in.subtitleVisible;
+    out.title = QRect(QPoint(centred(W, in.title.width()), kTitleTop), in.title);
+
+    const int subLeft = out.title.left() + in.title.width() / 3;
+    const int subTop = in.titleVisible ? out.title.top() + in.title.height() * 6 / 5 : out.title.top();
+    out.subtitle = QRect(QPoint(subLeft, subTop), in.subtitle);
+
+    out.buttonVisible = !in.hideButton;
+    out.button = QRect(QPoint(centred(W, in.button.width()), H - kButtonBottomMargin - in.button.height()), in.button);
+
+    const int listTop = in.subtitleVisible ? subTop + 2 * in.subtitle.height() : subTop + 10;
+    const int listHeight = out.buttonVisible ? out.button.top() - listTop - 20 : H - listTop - 20;
+    out.listVisible = !in.hideList;
+    const int listWidth = out.listVisible ? in.listWidth : 0;
+    out.list = QRect(kListLeft, listTop, listWidth, listHeight);
+
+    out.prizeVisible = !in.hidePrize;
+    const int prizeWidth = out.prizeVisible ? kPrizeWidth : 0;
+    out.prize = QRect(W - prizeWidth - kPrizeRightMargin, listTop, prizeWidth, listHeight);
+
+    const int classLeft = out.list.left() + listWidth + kPanelGap;
+    out.classPanel = QRect(classLeft, listTop, out.prize.left() - classLeft - kPanelGap, listHeight);
+    return out;
+}
+
+ClassDisplayLayout arrangeClassDisplay(const ClassDisplayInput& in)
+{
+    ClassDisplayLayout out;
+    const int nameTop = in.hideClassName ? -in.className.height() - 1 : kClassNameTop;
+    out.className = QRect(QPoint(centred(in.classPanelWidth, in.className.width()), nameTop), in.className);
+    out.prize = QRect(QPoint(centred(in.prizePanelWidth, in.prize.width()), kPrizeTop), in.prize);
+    out.memo = QRect(QPoint(centred(in.prizePanelWidth, in.memo.width()), kMemoTop), in.memo);
+    out.pictureVisible = in.hasPicture;
+    const QSize pic = in.hasPicture ? in.picture : QSize(in.picture.width(), 1);
+    out.picture = QRect(QPoint(centred(in.prizePanelWidth, pic.width()), out.memo.top() + out.memo.height() + 10), pic);
+    return out;
+}
+
+QString baseName(const QString& path)
+{
+    const qsizetype slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const QString name = path.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString listLineText(const QString& text)
+{
+    // Only full paths count: a class name must never be taken for a file of the working folder.
+    const QFileInfo info(AppDir::toNative(text));
+    if (!text.isEmpty() && info.isAbsolute() && info.isFile())
+        return baseName(text);
+    return text;
+}
+
+Grid arrangeGrid(const GridInput& in)
+{
+    Grid g;
+    g.cells = in.cells;
+    if (in.cells <= 0)
+        return g;
+    g.cols = qMax(1, qMin(in.columnCount, in.cells));
+    g.rows = in.cells / g.cols + (in.cells % g.cols ? 1 : 0);
+    g.gapY = kCellGap + (in.captionsShown ? in.captionHeight : 0);
+    g.cellWidth = (in.panel.width() - (g.cols - 1) * kCellGap) / g.cols;
+    g.top = in.classNameTop < 0 ? 0 : in.classNameTop + in.classNameHeight + in.classNameHeight / 3;
+    g.cellHeight = (in.panel.height() - g.top - g.gapY * g.rows) / g.rows;
+    // A panel too small for its cells still gets cells of one pixel rather than none.
+    g.cellWidth = qMax(1, g.cellWidth);
+    g.cellHeight = qMax(1, g.cellHeight);
+    return g;
+}
+
+qint64 roundHalfEven(qint64 num, qint64 den)
+{
+    const qint64 q = num / den;
+    const qint64 twiceRest = 2 * (num % den);
+    if (twiceRest > den || (twiceRest == den && (q & 1)))
+        return q + 1;
+    return q;
+}
+
+QSize photoSize(QSize photo, QSize cell, int photoSizeMode)
+{
+    if (photoSizeMode == 1)
+        return cell;
+    const qint64 pw = photo.width(), ph = photo.height();
+    const qint64 w = cell.width(), h = cell.height();
+    if (pw <= w && ph <= h)
+        return photo;
+    if (pw <= 0 || ph <= 0)
+        return photo;
+    // pw / ph <= w / h, compared exactly.
+    if (pw * h <= w * ph)
+        return QSize(int(roundHalfEven(pw * h, ph)), int(h));
+    return QSize(int(w), int(roundHalfEven(ph * w, pw)));
+}
+
+QRect Grid::photoRect(int i, QSize photo, int photoSizeMode) const
+{
+    const QSize s = photoSize(photo, cellSize(), photoSizeMode);
+    const QPoint pos = cellPos(i);
+    const int left = (cellWidth + kCellGap) * pos.x() + (cellWidth - s.width()) / 2;
+    const int topEdge = top + (gapY + cellHeight) * pos.y() + (cellHeight - s.height()) / 2;
+    return QRect(QPoint(left, topEdge), s);
+}
+
+QPoint captionPos(const QRect& photo, QSize caption)
+{
+    return QPoint(photo.left() + (photo.width() - caption.width()) / 2, photo.top() + photo.height() + 2);
+}
+
+} // namespace ld::DrawLayout

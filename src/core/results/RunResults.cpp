@@ -1,0 +1,74 @@
+#include "results/RunResults.h"
+
+#include "store/Store.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace ld::RunResults {
+
+QList<RunEntry> listRuns(Store &store, int activityNo)
+{
+    QList<RunEntry> runs;
+    if (!store.RunSql(QStringLiteral("Select id,btime from w_run where bingoid=") + QString::number(activityNo)
+                + QStringLiteral(" order by id desc"),
+            false))
+        return runs;
+    QSqlQuery &q = store.qry();
+    for (bool more = q.isValid(); more; more = q.next())
+        runs.append({q.value(0).toInt(), QStringLiteral("开奖时间:") + q.value(1).toString()});
+    q.finish();
+    return runs;
+}
+
+QList<ResultRow> winnerRows(Store &store, int runId)
+{
+    QList<ResultRow> rows;
+    if (!store.RunSql(QStringLiteral("Select classid,classname,bingoperson from w_rundetail where runid=")
+                + QString::number(runId) + QStringLiteral(" order by id desc"),
+            false))
+        return rows;
+    QSqlQuery &q = store.qry();
+    int previousClass = -1;
+    for (bool more = q.isValid(); more; more = q.next()) {
+        ResultRow row;
+        const int classId = q.value(0).toInt();
+        if (classId != previousClass) {
+            previousClass = classId;
+            row.classCell = QLatin1Char(' ') + q.value(1).toString();
+        }
+        row.person = q.value(2).toString();
+        rows.append(row);
+    }
+    q.finish();
+    return rows;
+}
+
+DeleteResult deleteRun(Store &store, int activityNo, int runId)
+{
+    DeleteResult result;
+    const QString activity = QString::number(activityNo);
+    const QString run = QString::number(runId);
+
+    QSqlDatabase db = store.database();
+    const bool inTransaction = db.transaction();
+
+    // The open run is the one the activity's runid names; read as an integer, never as SQL text.
+    bool isOpenRun = false;
+    if (store.RunSql(QStringLiteral("Select runid from w_bingo where id=") + activity, false) && store.qry().isValid())
+        isOpenRun = store.qry().value(0).toInt() == runId;
+    store.qry().finish();
+
+    bool ok = store.RunSql(QStringLiteral("delete from w_rundetail where runid=") + run, true)
+        && store.RunSql(QStringLiteral("delete from w_run where id=") + run, true);
+    if (ok && isOpenRun)
+        ok = store.RunSql(QStringLiteral("update w_bingo set runid=-1 where id=") + activity, true);
+
+    if (inTransaction)
+        ok = ok ? db.commit() : (db.rollback(), false);
+    result.ok = ok;
+    result.endedOpenRun = ok && isOpenRun;
+    return result;
+}
+
+} // namespace ld::RunResults

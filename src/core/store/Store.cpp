@@ -1,0 +1,194 @@
+#include "store/Store.h"
+
+#include "platform/AppDir.h"
+#include "store/SqlLog.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+
+namespace ld {
+
+namespace {
+
+struct UpgradeStep
+{
+    const char *probe;
+    std::initializer_list<const char *> statements;
+};
+
+// Each step adds what an older file lacks; its probe fails exactly when the column is missing.
+// SQLite adds one column per ALTER TABLE, so the third step is written as three statements.
+const UpgradeStep kUpgradeSteps[] = {
+    {"Select music1 from w_bingo",
+     {"ALTER TABLE w_bingo add COLUMN music1 text(255)", "ALTER TABLE w_bingo add COLUMN music2 text(255)",
+      "update w_bingo set music1='bk.wav',music2='ok.wav'"}},
+    {"Select speed from w_bingo", {"ALTER TABLE w_bingo add COLUMN speed Long", "update w_bingo set speed=180"}},
+    {"Select photosize from w_bingo",
+     {"ALTER TABLE w_bingo add COLUMN photosize Long", "ALTER TABLE w_bingo add COLUMN photowidth long",
+      "ALTER TABLE w_bingo add COLUMN photoheight long",
+      "update w_bingo set photosize=0,photowidth=0,photoheight=0"}},
+    {"Select showpicname from w_bingoclass",
+     {"ALTER TABLE w_bingoclass add COLUMN showpicname Long", "update w_bingoclass set showpicname=1"}},
+    {"Select Hidebtn from w_bingo", {"ALTER TABLE w_bingo add COLUMN Hidebtn Long", "update w_bingo set Hidebtn=0"}},
+    {"Select Hidetitle from w_bingo",
+     {"ALTER TABLE w_bingo add COLUMN Hidetitle Long", "ALTER TABLE w_bingo add COLUMN HideClass Long",
+      "ALTER TABLE w_bingo add COLUMN HideClassName Long", "ALTER TABLE w_bingo add COLUMN Hidebingolist Long",
+      "ALTER TABLE w_bingo add COLUMN rebingo Long",
+      "update w_bingo set Hidetitle=0,HideClass=0,HideClassName=0,Hidebingolist=0,rebingo=0"}},
+    {"Select listWidth from w_bingo",
+     {"ALTER TABLE w_bingo add COLUMN listFont text(255)", "ALTER TABLE w_bingo add COLUMN listwidth Long",
+      "update w_bingo set listwidth=136,listFont='134,幼圆,16777215,14,1,0,0,0'",
+      "update w_bingoclass set totalnum=2"}},
+    {"Select ClassNameFont from w_bingoClass",
+     {"ALTER TABLE w_bingoClass add COLUMN ClassNamefont text(255)",
+      "update w_bingoClass set ClassNamefont='134,幼圆,16777215,14,1,0,0,0'"}},
+};
+
+// Opening reads nothing yet: a damaged file shows only when it is read, and a file that cannot
+// be written (a read-only folder or file, another program holding it) only when the first winner
+// is to be recorded. Both are found here, before the operator relies on the file; nothing is
+// changed in it.
+bool isUsable(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    // A file cut short reads its first page fine; every page is looked at.
+    if (!q.exec(QStringLiteral("pragma quick_check")) || !q.next() || q.value(0).toString() != QLatin1String("ok"))
+        return false;
+    if (!q.exec(QStringLiteral("pragma user_version")) || !q.next())
+        return false;
+    const int version = q.value(0).toInt();
+    q.finish();
+    if (!q.exec(QStringLiteral("begin immediate")))
+        return false;
+    // Writing the same value touches the file's first page: it needs the rollback journal beside it.
+    const bool writable = q.exec(QStringLiteral("pragma user_version=") + QString::number(version));
+    q.exec(QStringLiteral("rollback"));
+    return writable;
+}
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("luckydraw-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+bool RunSql(QSqlQuery &query, const QString &sql, bool execute)
+{
+    query.finish();
+    // Without a connection nothing can run; fail the same way without asking the driver.
+    const QSqlDriver *driver = query.driver();
+    bool ok = driver && driver->isOpen() && query.exec(sql);
+    if (ok && !execute)
+        query.first();
+    if (ok)
+        return true;
+    query.finish();
+    SqlLog::write(sql);
+    return false;
+}
+
+Store::Store()
+    : m_connectionName(nextConnectionName())
+{
+    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_qry = QSqlQuery(database());
+}
+
+Store::~Store()
+{
+    close();
+    m_qry = QSqlQuery();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QString Store::workingFile()
+{
+    return AppDir::path() + QStringLiteral("win.mdb");
+}
+
+QString Store::templateFile()
+{
+    return AppDir::path() + QStringLiteral("ini.mdb");
+}
+
+QSqlDatabase Store::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+bool Store::isOpen() const
+{
+    return database().isOpen();
+}
+
+bool Store::OpenDatabase()
+{
+    const QString working = workingFile();
+    // An empty working file holds nothing (a copy that broke off on a full disk leaves one):
+    // it counts as missing, so the template takes its place.
+    const QFileInfo workingInfo(working);
+    if (workingInfo.isFile() && workingInfo.size() == 0)
+        QFile::remove(working);
+    if (!QFileInfo::exists(working)) {
+        if (QFile::copy(templateFile(), working)) {
+            // A template installed read-only must not give a read-only working file.
+            QFile::setPermissions(working, QFile::permissions(working) | QFile::WriteOwner | QFile::ReadOwner);
+        }
+    }
+
+    bool opened = false;
+    // SQLite would create a missing file; only an existing working file counts.
+    if (QFileInfo(working).isFile()) {
+        QSqlDatabase db = database();
+        db.setDatabaseName(working);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+        if (db.open()) {
+            opened = isUsable(db);
+            if (!opened)
+                db.close();
+        }
+    }
+    m_qry = QSqlQuery(database());
+
+    upgradeSchema();
+    return opened;
+}
+
+void Store::upgradeSchema()
+{
+    QSqlDatabase db = database();
+    for (const UpgradeStep &step : kUpgradeSteps) {
+        if (RunSql(QString::fromUtf8(step.probe), false))
+            continue;
+        // A step is all or nothing: its probe looks at its first column only, so a step cut off
+        // after that column (the program killed, the power gone) would never be completed.
+        m_qry.finish();
+        const bool inTransaction = db.isOpen() && db.transaction();
+        for (const char *statement : step.statements)
+            RunSql(QString::fromUtf8(statement), true);
+        m_qry.finish();
+        if (inTransaction && !db.commit())
+            db.rollback();
+    }
+    m_qry.finish();
+}
+
+void Store::close()
+{
+    m_qry.finish();
+    QSqlDatabase db = database();
+    if (db.isValid() && db.isOpen())
+        db.close();
+}
+
+bool Store::RunSql(const QString &sql, bool execute)
+{
+    return ld::RunSql(m_qry, sql, execute);
+}
+
+} // namespace ld

@@ -1,0 +1,116 @@
+#include "dialogs/MessageBox.h"
+
+#include "startup/AppInfo.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QQueue>
+
+namespace ld::gui {
+
+namespace {
+bool g_testMode = false;
+QQueue<MessageBox::Button> g_answers;
+QList<MessageBox::Shown> g_history;
+
+QMessageBox::Icon toQtIcon(MessageBox::Icon icon)
+{
+    switch (icon) {
+    case MessageBox::Information:
+        return QMessageBox::Information;
+    case MessageBox::Warning:
+        return QMessageBox::Warning;
+    case MessageBox::Critical:
+        return QMessageBox::Critical;
+    case MessageBox::Question:
+        return QMessageBox::Question;
+    case MessageBox::NoIcon:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+MessageBox::Button MessageBox::show(QWidget *parent, const QString &text, const QString &caption, Icon icon,
+                                    int buttons)
+{
+    const QString title = caption.isEmpty() ? AppInfo::title() : caption;
+    if (g_testMode || !g_answers.isEmpty()) {
+        g_history.append({text, title, icon, buttons});
+        if (!g_answers.isEmpty())
+            return g_answers.dequeue();
+        // Unanswered in tests: the safe answer, never destroying anything.
+        return (buttons & No) ? No : (buttons & Cancel) ? Cancel : Ok;
+    }
+
+    QMessageBox box(toQtIcon(icon), title, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                    QMessageBox::NoButton, parent);
+    if (buttons & Ok)
+        box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole)->setObjectName(QStringLiteral("btnOk"));
+    if (buttons & Yes)
+        box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole)->setObjectName(QStringLiteral("btnYes"));
+    if (buttons & No)
+        box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole)->setObjectName(QStringLiteral("btnNo"));
+    if (buttons & Cancel)
+        box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("btnCancel"));
+    box.exec();
+    QAbstractButton *clicked = box.clickedButton();
+    if (!clicked)
+        return (buttons & No) ? No : (buttons & Cancel) ? Cancel : Ok;
+    const QString name = clicked->objectName();
+    if (name == QLatin1String("btnYes"))
+        return Yes;
+    if (name == QLatin1String("btnNo"))
+        return No;
+    if (name == QLatin1String("btnCancel"))
+        return Cancel;
+    return Ok;
+}
+
+void MessageBox::plain(QWidget *parent, const QString &text)
+{
+    show(parent, text, QString(), NoIcon, Ok);
+}
+
+void MessageBox::information(QWidget *parent, const QString &caption, const QString &text)
+{
+    show(parent, text, caption, Information, Ok);
+}
+
+void MessageBox::warning(QWidget *parent, const QString &caption, const QString &text)
+{
+    show(parent, text, caption, Warning, Ok);
+}
+
+void MessageBox::error(QWidget *parent, const QString &caption, const QString &text)
+{
+    show(parent, text, caption, Critical, Ok);
+}
+
+bool MessageBox::confirm(QWidget *parent, const QString &caption, const QString &text)
+{
+    return show(parent, text, caption, Warning, Yes | No) == Yes;
+}
+
+void MessageBox::setTestMode(bool on)
+{
+    g_testMode = on;
+}
+
+void MessageBox::setNextAnswer(Button answer)
+{
+    g_answers.enqueue(answer);
+}
+
+QList<MessageBox::Shown> MessageBox::history()
+{
+    return g_history;
+}
+
+void MessageBox::clearHistory()
+{
+    g_history.clear();
+    g_answers.clear();
+}
+
+} // namespace ld::gui

@@ -1,0 +1,53 @@
+#include "drawwindow/PictureBox.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <QPaintEvent>
+
+namespace ld::gui {
+
+PictureBox::PictureBox(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+}
+
+void PictureBox::setImage(const QImage &image)
+{
+    m_image = image;
+    m_scaled = QPixmap();
+    update();
+}
+
+bool PictureBox::load(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    setImage(image);
+    return true;
+}
+
+void PictureBox::clear()
+{
+    setImage(QImage());
+}
+
+void PictureBox::paintEvent(QPaintEvent *event)
+{
+    if (m_image.isNull() || width() <= 0 || height() <= 0)
+        return;
+    QPainter p(this);
+    if (m_image.size() == size()) {
+        p.drawImage(event->rect(), m_image, event->rect());
+        return;
+    }
+    if (m_scaled.size() != size())
+        m_scaled = QPixmap::fromImage(m_image.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    p.drawPixmap(event->rect(), m_scaled, event->rect());
+}
+
+} // namespace ld::gui

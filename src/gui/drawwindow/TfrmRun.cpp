@@ -1,0 +1,640 @@
+#include "drawwindow/TfrmRun.h"
+#include "ui_TfrmRun.h"
+
+#include "activity/ActivityStore.h"
+#include "platform/AppDir.h"
+#include "photos/Candidates.h"
+#include "sound/DrawMusic.h"
+#include "draw/DrawTexts.h"
+#include "activity/FontDescriptor.h"
+#include "dialogs/MessageBox.h"
+#include "photos/PhotoCache.h"
+#include "drawwindow/PictureBox.h"
+#include "magicwindows/PlayMagic.h"
+#include "drawwindow/RaisedLabel.h"
+#include "draw/RandomSource.h"
+#include "drawwindow/TfrmPhoto.h"
+#include "mainwindow/TfrmWin.h"
+#include "shell/AppWindows.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+
+namespace ld::gui {
+
+namespace {
+
+void applyFont(QWidget *w, const QString &descriptor)
+{
+    const FontSpec spec = TextToFont(descriptor);
+    w->setFont(spec.toFont());
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, spec.displayColor(pal));
+    w->setPalette(pal);
+}
+
+QFont pixelFont(int pixels, bool bold)
+{
+    QFont f(QStringLiteral("微软雅黑"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+void setInk(QWidget *w, const QColor &color)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, color);
+    w->setPalette(pal);
+}
+
+/// A stored candidate entry relative to the program's folder ("testimg\王总.jpg") names a file there.
+QString filePathOf(const QString &entry)
+{
+    const bool hasFolder = entry.contains(QLatin1Char('/')) || entry.contains(QLatin1Char('\\'));
+    return hasFolder ? AppDir::resolve(entry) : entry;
+}
+
+/// The first of the files that can be shown as a picture, tried in order.
+bool loadFirst(PictureBox *box, const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        if (!path.isEmpty() && QFileInfo(path).isFile() && box->load(path))
+            return true;
+    }
+    return false;
+}
+
+int tagOf(const QObject *o)
+{
+    return o->property("Tag").toInt();
+}
+
+} // namespace
+
+TfrmRun::TfrmRun(QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TfrmRun>())
+    , m_random(std::make_unique<Mt64Random>(Mt64Random::fromClock()))
+{
+    // FormCreate: the window, its timer and its fixed looks.
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("TfrmRun"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFocusPolicy(Qt::StrongFocus);
+    QFont windowFont(QStringLiteral("宋体"));
+    windowFont.setPixelSize(12);
+    setFont(windowFont);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    setPalette(pal);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setProperty("Tag", 0);
+    connect(Timer1, &QTimer::timeout, this, &TfrmRun::Timer1Timer);
+
+    m_photos = new PhotoCache(this);
+    connect(m_photos, &PhotoCache::progress, this, &TfrmRun::showPhotoProgress);
+    connect(m_photos, &PhotoCache::filled, this, [this] { ui->lblPhotoProgress->hide(); });
+
+    ui->lblClass->hide();
+    ui->lblClass->setText(QString());
+    ui->lblBingo->setText(QString());
+    ui->lblBingo->setWordWrap(false);
+    ui->lblBingo->setAttribute(Qt::WA_TranslucentBackground);
+
+    for (RaisedLabel *l : {ui->RzLabel1, ui->RzLabel2, ui->RzLabel3})
+        l->setFont(pixelFont(15, true));
+    for (RaisedLabel *l : {ui->lblClassName2, ui->lblTotalNum, ui->lblCurbingonum})
+        l->setFont(pixelFont(15, false));
+    ui->lblPrize->setFont(pixelFont(15, true));
+    setInk(ui->lblPrize, QColor(0, 0, 128));
+    ui->lblMemoPrize->setFont(pixelFont(15, false));
+    setInk(ui->lblMemoPrize, QColor(0, 0, 255));
+    for (RaisedLabel *l : {ui->RzLabel1, ui->RzLabel2, ui->RzLabel3, ui->lblClassName2, ui->lblTotalNum,
+                           ui->lblCurbingonum, ui->lblPrize, ui->lblMemoPrize})
+        l->adjustSize();
+
+    ui->btnStart->setText(DrawTexts::startCaption());
+    ui->btnStart->setProperty("Tag", 0);
+    connect(ui->btnStart, &QAbstractButton::clicked, this, &TfrmRun::btnStartClick);
+
+    ui->lblPhotoProgress->setStyleSheet(QStringLiteral(
+        "color: rgba(255, 255, 255, 200); background: rgba(0, 0, 0, 90); border-radius: 3px; padding: 0 4px;"));
+    ui->lblPhotoProgress->setFont(pixelFont(12, false));
+    ui->lblPhotoProgress->hide();
+}
+
+TfrmRun::~TfrmRun()
+{
+    Timer1->stop();
+    m_photos->cancel();
+    m_photos->waitForDone();
+}
+
+void TfrmRun::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        // Borderless over the whole screen of the main window, whatever the window manager does.
+        QScreen *screen = parentWidget() ? parentWidget()->screen() : nullptr;
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            setGeometry(screen->geometry());
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    }
+    QDialog::setVisible(visible);
+}
+
+void TfrmRun::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Queued, so the window is on screen behind the setup's message boxes.
+    if (!m_setUp)
+        QMetaObject::invokeMethod(this, &TfrmRun::FormActivate, Qt::QueuedConnection);
+}
+
+void TfrmRun::done(int result)
+{
+    if (m_setUp) {
+        if (!FormClose())
+            return;
+        m_setUp = false;
+    }
+    QDialog::done(result);
+}
+
+void TfrmRun::keyPressEvent(QKeyEvent *event)
+{
+    // Every key is the window's: the dialog's own Enter and ESC handling must not close it.
+    FormKeyDown(event->key());
+    event->accept();
+}
+
+void TfrmRun::FormActivate()
+{
+    // Once per opening: a second setup in the middle of a stop would lose what is on screen.
+    if (m_setUp || !isVisible())
+        return;
+    m_main = AppWindows::main();
+    if (!m_main)
+        return;
+    m_setUp = true;
+    if (!m_engine)
+        m_engine = std::make_unique<DrawEngine>(m_main->store(), *m_random);
+
+    m_activity = m_main->currentActivity();
+    Timer1->stop();
+    Timer1->setInterval(DrawLayout::rollingInterval(m_activity.speed));
+    arrangeScreen(m_activity);
+    if (DrawMusic *music = m_main->music())
+        music->checkPaths(m_activity.music1, m_activity.music2);
+
+    QStringList candidates;
+    const QString folder = m_main->personListFolder();
+    if (!folder.isEmpty() && QFileInfo(AppDir::resolve(folder)).isDir())
+        ListImageFiles(folder, candidates);
+
+    DrawSettings settings;
+    settings.activityNo = m_main->activityNo();
+    settings.classes = m_main->prizeClasses();
+    settings.photoFolder = folder;
+    settings.allowRepeat = m_activity.rebingo == 1;
+    settings.photoSizeMode = m_activity.photoSize;
+    const SetupResult setup = m_engine->open(settings, candidates, m_main->runState());
+    for (const QString &message : setup.presetMessages)
+        MessageBox::information(this, DrawTexts::presetCaption(), message);
+    if (!setup.error.isEmpty())
+        MessageBox::error(this, DrawTexts::errorCaption(), setup.error);
+    m_main->setRunState(setup.runState);
+
+    m_listText.clear();
+    ui->lblBingo->clear();
+    for (const QString &line : setup.listLines)
+        AddListLine(line);
+    ShowClass(setup.classView);
+    ui->btnStart->setText(DrawTexts::startCaption());
+
+    // The photos are decoded from now on, while the operator reads the help; the draw never waits.
+    int cells = qMax(1, setup.classView.screenCount);
+    if (setup.classView.kind == ClassView::Shown) {
+        const int drawn = setup.classView.index == setup.runState.curClass ? setup.runState.curBingoNum : 0;
+        const int due = setup.classView.rec.TotalNum - drawn;
+        if (due > 0)
+            cells = qMin(cells, due);
+    }
+    QStringList files;
+    files.reserve(candidates.size());
+    for (const QString &c : qAsConst(candidates))
+        files << filePathOf(c);
+    ui->lblPhotoProgress->setVisible(!files.isEmpty());
+    showPhotoProgress(0, int(files.size()));
+    m_photos->start(files, grid(cells).cellSize(), m_activity.photoSize);
+
+    syncTags();
+    activateWindow();
+    setFocus();
+    MessageBox::information(this, DrawTexts::hintCaption(), DrawTexts::helpText());
+}
+
+void TfrmRun::arrangeScreen(const Activity &a)
+{
+    ui->lbltitle->setText(a.title);
+    ui->lblSubtitle->setText(a.subtitle);
+    applyFont(ui->lbltitle, a.titleFont);
+    applyFont(ui->lblSubtitle, a.subtitleFont);
+    ui->lbltitle->adjustSize();
+    ui->lblSubtitle->adjustSize();
+
+    DrawLayout::ScreenInput in;
+    in.window = size();
+    in.titleVisible = !a.title.isEmpty();
+    in.subtitleVisible = !a.subtitle.isEmpty();
+    in.title = in.titleVisible ? ui->lbltitle->size() : QSize(0, ui->lbltitle->height());
+    in.subtitle = in.subtitleVisible ? ui->lblSubtitle->size() : QSize(0, ui->lblSubtitle->height());
+    in.button = ui->btnStart->size();
+    in.listWidth = a.listWidth;
+    in.hideButton = a.hideBtn;
+    in.hideList = a.hideBingoList;
+    in.hidePrize = a.hideClass;
+    const DrawLayout::ScreenLayout L = DrawLayout::arrangeScreen(in);
+
+    ui->lbltitle->setGeometry(L.title);
+    ui->lbltitle->setVisible(L.titleVisible);
+    ui->lblSubtitle->setGeometry(L.subtitle);
+    ui->lblSubtitle->setVisible(L.subtitleVisible);
+    ui->btnStart->setGeometry(L.button);
+    ui->btnStart->setVisible(L.buttonVisible);
+    ui->pnlList->setGeometry(L.list);
+    ui->pnlList->setVisible(L.listVisible);
+    applyFont(ui->lblBingo, a.listFont);
+    ui->pnlPrize->setGeometry(L.prize);
+    ui->pnlPrize->setVisible(L.prizeVisible);
+    ui->lblClass->setText(QString());
+    ui->pnlClass->setGeometry(L.classPanel);
+
+    ui->bkimg->setGeometry(rect());
+    loadBackground(a.bkimg);
+    // In the margin under the panels, where it hides nothing of the draw.
+    ui->lblPhotoProgress->move(DrawLayout::kListLeft, height() - 19);
+    ui->pnlClass->update();
+    ui->pnlPrize->update();
+}
+
+void TfrmRun::loadBackground(const QString &setting)
+{
+    QStringList paths;
+    if (!setting.isEmpty())
+        paths << AppDir::toNative(setting) << AppDir::path() + AppDir::toNative(setting);
+    const QString own = AppDir::findEntryNoCase(AppDir::path(), QStringLiteral("bkimg.jpg"));
+    if (!own.isEmpty())
+        paths << AppDir::path() + own;
+    // None usable: the background keeps the picture it had.
+    loadFirst(ui->bkimg, paths);
+}
+
+void TfrmRun::ShowClass(const ClassView &view)
+{
+    if (view.kind == ClassView::Unchanged)
+        return;
+    if (view.kind == ClassView::Ended) {
+        showEnd();
+        return;
+    }
+    ui->lblClassName->setText(view.name);
+    if (view.addHeading)
+        AddListLine(view.name);
+    applyFont(ui->lblClassName, view.rec.ClassNameFont);
+    applyFont(ui->lblClass, view.rec.ClassFont);
+    ui->lblClass->setProperty("Tag", view.rec.ShowPicName);
+    ui->lblClass->adjustSize();
+    ui->lblClassName2->setText(view.name);
+    ui->lblTotalNum->setText(QString::number(view.rec.TotalNum));
+    ui->lblCurbingonum->setText(QString::number(view.curBingoNum));
+    ui->lblPrize->setText(view.rec.Prize);
+    QString memo = view.rec.MemoPrize;
+    memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    ui->lblMemoPrize->setText(memo);
+    arrangeClassDisplay(view.rec);
+
+    // Cells kept from before take the class's font and places until the next tick fills them.
+    EnsureCells(int(m_cellImages.size()));
+    if (!m_cellImages.isEmpty())
+        ArrangeCells(grid(int(m_cellImages.size())));
+}
+
+void TfrmRun::arrangeClassDisplay(const ClassRec &rec)
+{
+    for (RaisedLabel *l : {ui->lblClassName, ui->lblClassName2, ui->lblTotalNum, ui->lblCurbingonum, ui->lblPrize,
+                           ui->lblMemoPrize})
+        l->adjustSize();
+    const bool hasPicture = !rec.Pic.isEmpty()
+        && loadFirst(ui->imgpic, { AppDir::toNative(rec.Pic), AppDir::path() + AppDir::toNative(rec.Pic) });
+
+    DrawLayout::ClassDisplayInput in;
+    in.classPanelWidth = ui->pnlClass->width();
+    in.className = ui->lblClassName->size();
+    in.hideClassName = m_activity.hideClassName;
+    in.prizePanelWidth = ui->pnlPrize->width();
+    in.prize = ui->lblPrize->size();
+    in.memo = ui->lblMemoPrize->size();
+    in.picture = hasPicture ? ui->imgpic->image().size() : QSize(ui->imgpic->width(), 1);
+    in.hasPicture = hasPicture;
+    const DrawLayout::ClassDisplayLayout L = DrawLayout::arrangeClassDisplay(in);
+    ui->lblClassName->setGeometry(L.className);
+    ui->lblPrize->setGeometry(L.prize);
+    ui->lblMemoPrize->setGeometry(L.memo);
+    ui->imgpic->setGeometry(L.picture);
+    ui->imgpic->setVisible(L.pictureVisible);
+}
+
+void TfrmRun::showEnd()
+{
+    ui->lblClassName->setText(DrawTexts::endMessage());
+    ui->lblClassName->adjustSize();
+    ui->lblClassName->move(DrawLayout::centred(ui->pnlClass->width(), ui->lblClassName->width()),
+                           DrawLayout::kClassNameTop);
+    ui->lblClassName2->setText(DrawTexts::endClassName());
+    ui->lblTotalNum->setText(QStringLiteral("0"));
+    ui->lblCurbingonum->setText(QStringLiteral("0"));
+    for (RaisedLabel *l : {ui->lblClassName2, ui->lblTotalNum, ui->lblCurbingonum})
+        l->adjustSize();
+    MessageBox::information(this, DrawTexts::hintCaption(), DrawTexts::endMessage());
+}
+
+void TfrmRun::AddListLine(const QString &text)
+{
+    const QString line = DrawLayout::listLineText(filePathOf(text));
+    if (!m_listText.isEmpty())
+        m_listText += QLatin1Char('\n');
+    m_listText += line;
+    ui->lblBingo->setText(m_listText);
+    ui->lblBingo->adjustSize();
+    // Once the list is taller than its panel, the newest line stays at the panel's bottom edge.
+    ui->lblBingo->move(0, DrawLayout::listLabelTop(ui->pnlList->height(), ui->lblBingo->height()));
+}
+
+void TfrmRun::FormKeyDown(int key)
+{
+    switch (key) {
+    case Qt::Key_Escape:
+        if (m_engine && m_engine->pressState() != PressState::Idle) {
+            MessageBox::information(this, DrawTexts::hintCaption(), DrawTexts::escapeRefused());
+            return;
+        }
+        reject();
+        return;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        btnStartClick();
+        return;
+    default:
+        return;
+    }
+}
+
+void TfrmRun::btnStartClick()
+{
+    if (!m_engine || !m_setUp)
+        return;
+    const PressAction action = m_engine->press();
+    if (m_ticking)
+        return;
+    switch (action) {
+    case PressAction::Ignored:
+        return;
+    case PressAction::RunOver:
+        Timer1->stop();
+        return;
+    case PressAction::Start:
+    case PressAction::Stop:
+        break;
+    }
+    if (TfrmPhoto *photos = AppWindows::photo())
+        photos->writeSamplePhotos();
+    if (action == PressAction::Start)
+        start();
+    else
+        stop();
+}
+
+void TfrmRun::start()
+{
+    const StartResult r = m_engine->start();
+    mirrorRunState(r.runState, r.classView.stateLine, r.classView.mainStartCaption);
+    ShowClass(r.classView);
+    if (!r.rolling) {
+        syncTags();
+        return;
+    }
+    ui->btnStart->setText(DrawTexts::stopCaption());
+    // The last stop of a class may show fewer, larger cells than the class's others.
+    m_photos->setTarget(grid(r.screenCount).cellSize(), m_engine->photoSizeMode());
+    syncTags();
+    if (DrawMusic *music = m_main->music())
+        music->PlayBgMusic();
+    Timer1Timer();
+}
+
+void TfrmRun::stop()
+{
+    Timer1->stop();
+    ui->btnStart->setText(DrawTexts::startCaption());
+    QCoreApplication::processEvents();
+    const StopResult r = m_engine->stop();
+    if (!r.recorded) {
+        mirrorRunState(r.runState, QString());
+        syncTags();
+        MessageBox::error(this, DrawTexts::errorCaption(), r.error);
+        return;
+    }
+    // The winners are in the database already; the main window knows at once.
+    m_main->setRunState(r.runState);
+    if (r.redrawn)
+        ShowScreen(r.winners);
+    syncTags();
+
+    if (DrawMusic *music = m_main->music())
+        music->PlayWinMusic();
+    QCoreApplication::processEvents();
+    waitWithEvents(100);
+    QCoreApplication::processEvents();
+    PlayMagic(m_activity.movie, this);
+    activateWindow();
+    setFocus();
+
+    for (const QString &path : r.winnerPaths)
+        AddListLine(path);
+    mirrorRunState(r.runState, r.stateLine);
+    ui->lblCurbingonum->setText(QString::number(r.runState.curBingoNum));
+    ui->lblCurbingonum->adjustSize();
+    if (!r.message.isEmpty())
+        MessageBox::information(this, DrawTexts::hintCaption(), r.message);
+    m_engine->finishStop();
+    syncTags();
+}
+
+void TfrmRun::Timer1Timer()
+{
+    Timer1->stop();
+    if (!m_engine)
+        return;
+    const TickResult r = m_engine->tick();
+    if (!r.rolling)
+        return;
+    m_ticking = true;
+    Timer1->setProperty("Tag", 1);
+    ShowScreen(r.picks);
+    m_ticking = false;
+    Timer1->setProperty("Tag", 0);
+    Timer1->start();
+}
+
+DrawLayout::Grid TfrmRun::grid(int cells) const
+{
+    DrawLayout::GridInput in;
+    in.cells = cells;
+    in.columnCount = m_engine ? m_engine->columnCount() : 1;
+    in.panel = ui->pnlClass->size();
+    in.classNameTop = ui->lblClassName->y();
+    in.classNameHeight = ui->lblClassName->height();
+    in.captionsShown = tagOf(ui->lblClass) == 1;
+    in.captionHeight = ui->lblClass->height();
+    return DrawLayout::arrangeGrid(in);
+}
+
+void TfrmRun::ShowScreen(const QVector<int> &picks)
+{
+    const QStringList &candidates = m_engine->candidates();
+    EnsureCells(int(qMin(picks.size(), candidates.size())));
+    if (candidates.isEmpty() || picks.isEmpty() || picks.size() > candidates.size())
+        return;
+    const DrawLayout::Grid g = grid(int(picks.size()));
+    const int mode = m_engine->photoSizeMode();
+    for (int i = 0; i < picks.size(); ++i) {
+        const int p = picks.at(i);
+        if (p < 0 || p >= candidates.size())
+            continue;
+        RaisedLabel *caption = m_cellCaptions.at(i);
+        caption->setText(DrawLayout::baseName(candidates.at(p)));
+        caption->adjustSize();
+        PictureBox *cell = m_cellImages.at(i);
+        cell->setProperty("personLine", p);
+        // The pick came first; its picture follows, from memory when the cache has it.
+        const PhotoCache::Photo photo = m_photos->photo(p, g.cellSize(), mode);
+        if (photo.status == PhotoCache::Status::Missing)
+            continue; // the file is gone: the cell keeps the picture it had
+        cell->setImage(photo.image);
+        cell->setProperty("photoSize", photo.original);
+    }
+    ArrangeCells(g);
+}
+
+void TfrmRun::EnsureCells(int n)
+{
+    while (m_cellImages.size() < n) {
+        const QString index = QString::number(m_cellImages.size());
+        auto *image = new PictureBox(ui->pnlClass);
+        image->setObjectName(QStringLiteral("CellImage") + index);
+        auto *caption = new RaisedLabel(ui->pnlClass);
+        caption->setObjectName(QStringLiteral("CellCaption") + index);
+        image->show();
+        m_cellImages << image;
+        m_cellCaptions << caption;
+    }
+    for (RaisedLabel *caption : qAsConst(m_cellCaptions)) {
+        caption->setFont(ui->lblClass->font());
+        caption->setPalette(ui->lblClass->palette());
+    }
+    while (m_cellImages.size() > n) {
+        delete m_cellImages.takeLast();
+        delete m_cellCaptions.takeLast();
+    }
+}
+
+void TfrmRun::ArrangeCells(const DrawLayout::Grid &g)
+{
+    const bool captions = tagOf(ui->lblClass) == 1;
+    const int mode = m_engine ? m_engine->photoSizeMode() : 0;
+    for (int i = 0; i < m_cellImages.size() && i < g.cells; ++i) {
+        PictureBox *cell = m_cellImages.at(i);
+        const QRect r = g.photoRect(i, cell->property("photoSize").toSize(), mode);
+        cell->setGeometry(r);
+        RaisedLabel *caption = m_cellCaptions.at(i);
+        caption->move(DrawLayout::captionPos(r, caption->size()));
+        caption->setVisible(captions);
+    }
+}
+
+QVector<int> TfrmRun::shownLines() const
+{
+    QVector<int> lines;
+    for (const PictureBox *cell : m_cellImages)
+        lines << cell->property("personLine").toInt();
+    return lines;
+}
+
+void TfrmRun::showPhotoProgress(int ready, int total)
+{
+    if (total <= 0 || ready >= total) {
+        ui->lblPhotoProgress->hide();
+        return;
+    }
+    ui->lblPhotoProgress->setText(QStringLiteral("照片准备中：%1 / %2").arg(ready).arg(total));
+    ui->lblPhotoProgress->adjustSize();
+}
+
+bool TfrmRun::FormClose()
+{
+    if (!m_engine)
+        return true;
+    const CloseResult r = m_engine->close();
+    if (!r.closed) {
+        MessageBox::information(this, DrawTexts::hintCaption(), r.refusal);
+        return false;
+    }
+    Timer1->stop();
+    mirrorRunState(r.runState, r.stateLine, r.mainStartCaption);
+    ShowClass(r.classView);
+    // The photos of the next opening may differ; stop decoding these.
+    m_photos->cancel();
+    ui->lblPhotoProgress->hide();
+    syncTags();
+    return true;
+}
+
+void TfrmRun::mirrorRunState(const RunState &state, const QString &stateLine, const QString &mainStartCaption)
+{
+    if (!m_main)
+        return;
+    m_main->setRunState(state);
+    if (stateLine.isEmpty())
+        return;
+    // The main window's start button says whether a run is open, as it does after loading.
+    const QString caption
+        = mainStartCaption.isEmpty() ? ActivityStore::stateLineFor(state, QString()).startCaption : mainStartCaption;
+    m_main->setStateLine(stateLine, caption);
+}
+
+void TfrmRun::syncTags()
+{
+    ui->btnStart->setProperty("Tag", int(m_engine ? m_engine->pressState() : PressState::Idle));
+    Timer1->setProperty("Tag", m_ticking ? 1 : 0);
+}
+
+void TfrmRun::waitWithEvents(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace ld::gui

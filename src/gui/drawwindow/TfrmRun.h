@@ -1,0 +1,106 @@
+#pragma once
+
+#include "activity/Activity.h"
+#include "draw/DrawEngine.h"
+#include "draw/DrawLayout.h"
+
+#include <QDialog>
+#include <QList>
+#include <QVector>
+
+#include <memory>
+
+namespace Ui {
+class TfrmRun;
+}
+
+class QLabel;
+class QTimer;
+
+namespace ld {
+class PhotoCache;
+class RandomSource;
+} // namespace ld
+
+namespace ld::gui {
+
+class PictureBox;
+class RaisedLabel;
+class TfrmWin;
+
+/// The full-screen draw window. It shows what the draw engine decides: the rolling photos, the
+/// winners, the current prize class, the list of winners so far. The activity comes from the main
+/// window, which also receives the run state and the state line after every change.
+class TfrmRun : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmRun(QWidget *parent = nullptr);
+    ~TfrmRun() override;
+
+    /// The setup of an opening. Runs once per opening, however often the window is activated again
+    /// (after a message box or the animation window).
+    void FormActivate();
+    /// One Start/Stop press, from the button or from a key.
+    void btnStartClick();
+    /// The window's keys: Space, Enter, Page Up and Page Down press Start/Stop; ESC closes when idle.
+    void FormKeyDown(int key);
+    /// One rolling tick.
+    void Timer1Timer();
+    /// Closing: false when refused (a Start or Stop is under way).
+    bool FormClose();
+    /// Appends a line to the winners list: a photo's name, or a class name as a heading.
+    void AddListLine(const QString &text);
+
+    /// True from the setup of an opening until the window closes.
+    bool isSetUp() const { return m_setUp; }
+    const DrawEngine *engine() const { return m_engine.get(); }
+    /// The grid cells, in cell order; they are kept from one opening to the next.
+    const QList<PictureBox *> &CellImages() const { return m_cellImages; }
+    const QList<RaisedLabel *> &CellCaptions() const { return m_cellCaptions; }
+    /// The person lines the cells show, in cell order.
+    QVector<int> shownLines() const;
+    PhotoCache &photoCache() { return *m_photos; }
+
+    void setVisible(bool visible) override;
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void start();
+    void stop();
+    void ShowClass(const ClassView &view);
+    void showEnd();
+    void arrangeScreen(const Activity &a);
+    void arrangeClassDisplay(const ClassRec &rec);
+    void loadBackground(const QString &setting);
+    DrawLayout::Grid grid(int cells) const;
+    void ShowScreen(const QVector<int> &picks);
+    void EnsureCells(int n);
+    void ArrangeCells(const DrawLayout::Grid &g);
+    void startPhotoCache();
+    void showPhotoProgress(int ready, int total);
+    void mirrorRunState(const RunState &state, const QString &stateLine, const QString &mainStartCaption = QString());
+    void syncTags();
+    void waitWithEvents(int ms);
+
+    std::unique_ptr<Ui::TfrmRun> ui;
+    TfrmWin *m_main = nullptr;
+    std::unique_ptr<RandomSource> m_random;
+    std::unique_ptr<DrawEngine> m_engine;
+    PhotoCache *m_photos = nullptr;
+    QTimer *Timer1 = nullptr;
+    Activity m_activity; ///< as the main window held it when the window opened
+    QStringList m_candidates; ///< the candidates as the engine has them
+    QList<PictureBox *> m_cellImages;
+    QList<RaisedLabel *> m_cellCaptions;
+    QString m_listText; ///< the winners list, one line each
+    bool m_setUp = false;
+    bool m_ticking = false;
+};
+
+} // namespace ld::gui

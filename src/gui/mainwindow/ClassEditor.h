@@ -1,0 +1,74 @@
+#pragma once
+
+#include "activity/Activity.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QAbstractButton;
+class QLineEdit;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace Ui {
+class TfrmWin;
+}
+
+namespace ld::gui {
+
+class FileDialog;
+
+/// The prize class group of the main window: the list tvClass, whose rows carry the class
+/// records, and the editor gb of the selected class. The list's Tag is the busy flag: while it
+/// is 1 the program itself writes into the list or the editor and no change handler acts.
+class ClassEditor : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// `pictureDialog` is the main window's picture dialog, shared with the background picture;
+    /// `runState` tells whether a run is open.
+    ClassEditor(Ui::TfrmWin &ui, QWidget *window, FileDialog &pictureDialog, std::function<RunState()> runState);
+
+    /// Rebuilds the list from a loaded activity, then shows its first class (or none).
+    void setClasses(const QList<PrizeClass> &classes);
+    /// The rows in list order: names and records.
+    QList<PrizeClass> classes() const;
+
+public slots:
+    void tvClassChange(QTreeWidgetItem *node);
+    void RzRapidFireButton6Click(); ///< add
+    void RzRapidFireButton7Click(); ///< delete
+    void RzRapidFireButton8Click(); ///< move up
+    void RzRapidFireButton9Click(); ///< move down
+    void RzRapidFireButton3Click(); ///< tips
+    void edtClassnameChange();
+    void edtPrizeChange();
+    void edtPicChange();
+    void MemoPrizeChange();
+    void seTotalNumChange();
+    void seScreenNumChange();
+    void cbColsChange();
+    void cbShowPicNameChange();
+    void btnPicClick();
+    void btnClassFontClick();
+    void btnClassNameFontClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool busy() const;
+    void setBusy(bool on);
+    bool refuseDuringRun();
+    ClassRec *selectedRecord() const;
+    void chooseFont(QLineEdit *field, QString ClassRec::*target, QAbstractButton *button);
+
+    Ui::TfrmWin &ui;
+    QWidget *m_window;
+    FileDialog &m_pictureDialog;
+    std::function<RunState()> m_runState;
+};
+
+} // namespace ld::gui

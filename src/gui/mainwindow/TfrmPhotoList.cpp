@@ -1,0 +1,209 @@
+#include "mainwindow/TfrmPhotoList.h"
+#include "ui_TfrmPhotoList.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileIconProvider>
+#include <QQueue>
+#include <QStandardPaths>
+
+namespace ld::gui {
+
+namespace {
+
+constexpr int PathRole = Qt::UserRole;
+constexpr int FilledRole = Qt::UserRole + 1;
+
+bool g_testMode = false;
+QQueue<QString> g_answers;
+QStringList g_preselections;
+
+Qt::CaseSensitivity pathCase()
+{
+#ifdef Q_OS_WIN
+    return Qt::CaseInsensitive;
+#else
+    return Qt::CaseSensitive;
+#endif
+}
+
+QString clean(const QString &folder)
+{
+    QString f = folder;
+    f.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::cleanPath(QDir(f).absolutePath());
+}
+
+bool hasSubfolder(const QString &path)
+{
+    QDirIterator it(path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    return it.hasNext();
+}
+
+bool isUnder(const QString &path, const QString &root)
+{
+    if (path.compare(root, pathCase()) == 0)
+        return true;
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    return path.startsWith(prefix, pathCase());
+}
+
+QTreeWidgetItem *childHolding(QTreeWidgetItem *item, const QString &target)
+{
+    for (int i = 0; i < item->childCount(); ++i) {
+        if (isUnder(target, item->child(i)->data(0, PathRole).toString()))
+            return item->child(i);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TfrmPhotoList::TfrmPhotoList(QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TfrmPhotoList>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("TfrmPhotoList"));
+    setFixedSize(size());
+    // The selection stays visible while the buttons have the focus.
+    QPalette pal = ui->stv->palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
+    ui->stv->setPalette(pal);
+
+    connect(ui->btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->stv, &QTreeWidget::itemExpanded, this, &TfrmPhotoList::fill);
+
+    // The roots: the desktop and the home folder first, then the drives (the file system root here).
+    QFileIconProvider icons;
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!desktop.isEmpty() && QDir(desktop).exists()) {
+        addFolder(nullptr, clean(desktop), QStringLiteral("桌面"))->setIcon(0, icons.icon(QFileIconProvider::Desktop));
+    }
+    const QString home = QDir::homePath();
+    if (QDir(home).exists() && clean(home) != clean(desktop))
+        addFolder(nullptr, clean(home), QStringLiteral("主文件夹"));
+    for (const QFileInfo &drive : QDir::drives()) {
+        const QString path = drive.absoluteFilePath();
+        addFolder(nullptr, path, QDir::toNativeSeparators(path))->setIcon(0, icons.icon(QFileIconProvider::Drive));
+    }
+}
+
+TfrmPhotoList::~TfrmPhotoList() = default;
+
+QTreeWidgetItem *TfrmPhotoList::addFolder(QTreeWidgetItem *parent, const QString &path, const QString &label)
+{
+    auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(ui->stv);
+    item->setText(0, label);
+    item->setData(0, PathRole, path);
+    item->setData(0, FilledRole, false);
+    static const QIcon folderIcon = QFileIconProvider().icon(QFileIconProvider::Folder);
+    item->setIcon(0, folderIcon);
+    // Children are read when the folder is opened; until then a folder with subfolders only shows
+    // that it can be opened.
+    item->setChildIndicatorPolicy(hasSubfolder(path) ? QTreeWidgetItem::ShowIndicator
+                                                     : QTreeWidgetItem::DontShowIndicator);
+    return item;
+}
+
+void TfrmPhotoList::fill(QTreeWidgetItem *item)
+{
+    if (!item || item->data(0, FilledRole).toBool())
+        return;
+    item->setData(0, FilledRole, true);
+    const QString path = item->data(0, PathRole).toString();
+    QDir dir(path);
+    const QFileInfoList subs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &fi : subs)
+        addFolder(item, clean(fi.absoluteFilePath()), fi.fileName());
+    item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+void TfrmPhotoList::setSelectedFolder(const QString &folder)
+{
+    m_preselected = QDir::toNativeSeparators(clean(folder));
+    const QString target = clean(folder);
+    // The root that holds the folder most closely.
+    QTreeWidgetItem *best = nullptr;
+    int bestLength = -1;
+    for (int i = 0; i < ui->stv->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *root = ui->stv->topLevelItem(i);
+        const QString rootPath = root->data(0, PathRole).toString();
+        if (isUnder(target, rootPath) && rootPath.size() > bestLength) {
+            best = root;
+            bestLength = int(rootPath.size());
+        }
+    }
+    QTreeWidgetItem *item = best;
+    while (item) {
+        const QString here = item->data(0, PathRole).toString();
+        if (here.compare(target, pathCase()) == 0)
+            break;
+        fill(item);
+        QTreeWidgetItem *next = childHolding(item, target);
+        if (!next) {
+            // The folder may have been made since this branch was read.
+            qDeleteAll(item->takeChildren());
+            item->setData(0, FilledRole, false);
+            fill(item);
+            next = childHolding(item, target);
+        }
+        if (!next)
+            break;
+        item->setExpanded(true);
+        item = next;
+    }
+    if (item) {
+        ui->stv->setCurrentItem(item);
+        ui->stv->scrollToItem(item);
+    } else {
+        ui->stv->setCurrentItem(nullptr);
+    }
+}
+
+QString TfrmPhotoList::selectedFolder() const
+{
+    const QTreeWidgetItem *item = ui->stv->currentItem();
+    if (!item)
+        return QString();
+    return QDir::toNativeSeparators(item->data(0, PathRole).toString());
+}
+
+bool TfrmPhotoList::execute()
+{
+    if (g_testMode || !g_answers.isEmpty()) {
+        g_preselections << m_preselected;
+        const QString answer = g_answers.isEmpty() ? QString() : g_answers.dequeue();
+        if (answer.isEmpty())
+            return false;
+        setSelectedFolder(answer);
+        return true;
+    }
+    ui->stv->setFocus();
+    return exec() == QDialog::Accepted && ui->stv->currentItem();
+}
+
+void TfrmPhotoList::setTestMode(bool on)
+{
+    g_testMode = on;
+}
+
+void TfrmPhotoList::setNextAnswer(const QString &folder)
+{
+    g_answers.enqueue(folder);
+}
+
+QStringList TfrmPhotoList::preselections()
+{
+    return g_preselections;
+}
+
+void TfrmPhotoList::clearHistory()
+{
+    g_preselections.clear();
+    g_answers.clear();
+}
+
+} // namespace ld::gui

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+#include "activity/Activity.h"
+#include "dialogs/FileDialog.h"
+
+namespace Ui {
+class TfrmWin;
+}
+
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+namespace ld {
+class DrawMusic;
+class SoundPlayer;
+class Store;
+} // namespace ld
+
+namespace ld::gui {
+
+class ClassEditor;
+
+/// The main window: the six activities, their prize classes and the commands of the program.
+/// It owns the store that every window works through, and holds the activity of the selected
+/// tab in its controls; the other windows read the current activity through this class.
+class TfrmWin : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmWin(QWidget *parent = nullptr);
+    ~TfrmWin() override;
+
+    /// Creation as the program needs it: folders beside the program, the database, the first
+    /// activity. False when the database could not be opened; the program must then end.
+    bool FormCreate();
+
+    Store &store() { return *m_store; }
+    /// The media player of the draw's music ("mp") and the music it plays. They belong to this
+    /// window, so the winning music plays on after the draw window has closed. Made by FormCreate.
+    SoundPlayer *mp() const { return m_mp; }
+    DrawMusic *music() const { return m_music; }
+    /// Test seam: FormCreate makes the media player with `factory` (empty: the sound output).
+    using PlayerFactory = std::function<SoundPlayer *(QObject *parent)>;
+    static void setPlayerFactory(PlayerFactory factory);
+
+    /// The activity on screen, 1 to 6 (the selected tab).
+    int activityNo() const;
+    /// The run state held by the hidden labels lblCurClass and lblCurBingoNum (their "Tag").
+    RunState runState() const;
+    void setRunState(const RunState &state);
+    /// The state line lblState and the caption of btnStart.
+    void setStateLine(const QString &state, const QString &startCaption);
+    /// Ends the open run in the window: run state -1 and 0, "当前尚未开始新抽奖", "开始当前抽奖".
+    void showNoOpenRun();
+
+    /// The current activity as the controls hold it now: settings, font descriptors, paths as
+    /// typed in the edits, and the prize classes in list order with their records.
+    Activity currentActivity() const;
+    /// The photo folder as the edit holds it (after a save it ends in a separator).
+    QString personListFolder() const;
+    /// The rows of the prize class list: names and records, in list order.
+    QList<PrizeClass> prizeClasses() const;
+
+    /// Writes the current activity to the database (its row and all its classes at once).
+    void SaveActivity();
+
+    static TfrmWin *instance();
+
+public slots:
+    void tcChanging(int newIndex);
+    void btnStartClick();
+    void btnViewClick();
+    void btnClearClick();
+    void btnAboutClick();
+    void RzBitBtn4Click();
+    void btnPersonListClick();
+    void RzRapidFireButton4Click(); ///< background picture
+    void RzRapidFireButton1Click(); ///< background music
+    void RzRapidFireButton2Click(); ///< winning music
+    void RzRapidFireButton5Click(); ///< winning animation
+    void btnTitleFontClick();
+    void btnSubTitleFontClick();
+    void btnListFontClick();
+    void Image2Click();
+    void cbPhotoSizeChange();
+    void cbMaskClick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormClose();
+    bool FormKeyDown(int key);
+    void loadActivity(int n);
+    void chooseMusic(QLineEdit *field);
+    bool chooseFontText(QString &descriptor);
+    void placeAnchored();
+    void updateStatus();
+    void setupLook();
+
+    std::unique_ptr<Ui::TfrmWin> ui;
+    std::unique_ptr<Store> m_store;
+    SoundPlayer *m_mp = nullptr;
+    DrawMusic *m_music = nullptr;
+    FileDialog m_pictureDialog;
+    FileDialog m_soundDialog;
+    ClassEditor *m_classes = nullptr;
+    int m_activityNo = 1;
+    bool m_closed = false;
+    bool m_centred = false;
+    bool m_insertOn = true;
+    QLabel *m_clock = nullptr;
+    QLabel *m_caps = nullptr;
+    QLabel *m_num = nullptr;
+    QLabel *m_insert = nullptr;
+    QTimer *m_statusTimer = nullptr;
+};
+
+} // namespace ld::gui
