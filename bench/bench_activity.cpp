@@ -6,10 +6,10 @@
 // loading it back, as every tab change does.
 
 #include "BenchMain.h"
+#include "TestSupport.h"
 #include "activity/ActivityStore.h"
 #include "photos/Candidates.h"
 #include "store/Store.h"
-#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -14,16 +14,16 @@
 // listed repeatedly where more candidates are needed (every entry is decoded on its own).
 
 #include "BenchMain.h"
-#include "platform/AppDir.h"
-#include "photos/CandidateIndex.h"
-#include "platform/Clock.h"
+#include "TestSupport.h"
 #include "draw/DrawEngine.h"
 #include "draw/DrawLayout.h"
 #include "draw/DrawPicks.h"
-#include "photos/PhotoCache.h"
 #include "draw/RandomSource.h"
+#include "photos/CandidateIndex.h"
+#include "photos/PhotoCache.h"
+#include "platform/AppDir.h"
+#include "platform/Clock.h"
 #include "store/Store.h"
-#include "TestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -54,7 +54,7 @@ QString photoFolder()
 
 /// A camera-sized photo: a coloured backdrop, a figure, its number, and sensor-like noise so that
 /// it decodes like a real photo rather than a flat picture.
-void makePhoto(int i, const QString& path)
+void makePhoto(int i, const QString &path)
 {
     QImage image(kPhotoSize, QImage::Format_RGB32);
     QPainter p(&image);
@@ -75,7 +75,7 @@ void makePhoto(int i, const QString& path)
     p.end();
     quint32 x = 2463534242u + quint32(i);
     for (int y = 0; y < image.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int c = 0; c < image.width(); ++c) {
             x ^= x << 13;
             x ^= x >> 17;
@@ -136,7 +136,7 @@ DrawLayout::Grid screenGrid(int cells, int columns)
 /// A draw engine opened on `candidates` in a throw-away application folder, rolling.
 struct RollingDraw
 {
-    RollingDraw(const QStringList& candidates, int cells, bool allowRepeat = true)
+    RollingDraw(const QStringList &candidates, int cells, bool allowRepeat = true)
         : random(7)
     {
         store.OpenDatabase();
@@ -147,7 +147,7 @@ struct RollingDraw
         c.rec = ClassRec::newClass();
         c.rec.TotalNum = cells;
         c.rec.ScreenNum = cells;
-        settings.classes = { c };
+        settings.classes = {c};
         settings.allowRepeat = allowRepeat;
         engine->open(settings, candidates, RunState());
         clock.advanceMs(1500);
@@ -166,7 +166,7 @@ qint64 peakResidentKb()
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
+    for (const QByteArray &line : status.readAll().split('\n')) {
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').first().toLongLong();
     }
@@ -180,7 +180,7 @@ void resetPeak()
         f.write("5");
 }
 
-void waitFilled(PhotoCache& cache)
+void waitFilled(PhotoCache &cache)
 {
     QEventLoop loop;
     QObject::connect(&cache, &PhotoCache::filled, &loop, &QEventLoop::quit);
@@ -191,7 +191,7 @@ void waitFilled(PhotoCache& cache)
 
 } // namespace
 
-static void BM_PeakMemory(benchmark::State& state)
+static void BM_PeakMemory(benchmark::State &state)
 {
     const QStringList candidates = photos(10000);
     for (auto _ : state) {
@@ -212,7 +212,7 @@ static void BM_PeakMemory(benchmark::State& state)
 }
 BENCHMARK(BM_PeakMemory)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-static void BM_TickPicksAndLayout(benchmark::State& state)
+static void BM_TickPicksAndLayout(benchmark::State &state)
 {
     const int cells = int(state.range(0));
     RollingDraw draw(names(20000), cells);
@@ -225,8 +225,8 @@ static void BM_TickPicksAndLayout(benchmark::State& state)
 }
 BENCHMARK(BM_TickPicksAndLayout)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-static void paintTick(QPainter& painter, const DrawLayout::Grid& grid, const QVector<int>& picks,
-    const std::function<QImage(int)>& imageOf)
+static void paintTick(QPainter &painter, const DrawLayout::Grid &grid, const QVector<int> &picks,
+    const std::function<QImage(int)> &imageOf)
 {
     for (int i = 0; i < picks.size(); ++i) {
         const QImage image = imageOf(picks.at(i));
@@ -234,7 +234,7 @@ static void paintTick(QPainter& painter, const DrawLayout::Grid& grid, const QVe
     }
 }
 
-static void BM_WarmTick(benchmark::State& state)
+static void BM_WarmTick(benchmark::State &state)
 {
     const QStringList candidates = photos(kDistinctPhotos);
     RollingDraw draw(candidates, 100);
@@ -251,7 +251,7 @@ static void BM_WarmTick(benchmark::State& state)
 }
 BENCHMARK(BM_WarmTick)->Unit(benchmark::kMillisecond);
 
-static void BM_ColdTick(benchmark::State& state)
+static void BM_ColdTick(benchmark::State &state)
 {
     const QStringList candidates = photos(kDistinctPhotos);
     RollingDraw draw(candidates, 100);
@@ -270,7 +270,7 @@ static void BM_ColdTick(benchmark::State& state)
 }
 BENCHMARK(BM_ColdTick)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
-static void BM_CacheFill1000(benchmark::State& state)
+static void BM_CacheFill1000(benchmark::State &state)
 {
     const QStringList candidates = photos(1000);
     const DrawLayout::Grid grid = screenGrid(10, 5);
@@ -310,7 +310,7 @@ struct WonPool
 
 } // namespace
 
-static void BM_StopRedraw(benchmark::State& state)
+static void BM_StopRedraw(benchmark::State &state)
 {
     WonPool pool;
     Mt64Random random(3);
@@ -326,7 +326,7 @@ static void BM_StopRedraw(benchmark::State& state)
 }
 BENCHMARK(BM_StopRedraw)->Unit(benchmark::kMicrosecond);
 
-static void BM_StopRetryText(benchmark::State& state)
+static void BM_StopRetryText(benchmark::State &state)
 {
     WonPool pool;
     Mt64Random random(3);
@@ -347,7 +347,7 @@ static void BM_StopRetryText(benchmark::State& state)
 }
 BENCHMARK(BM_StopRetryText)->Unit(benchmark::kMicrosecond);
 
-static void BM_StopRetryBitmap(benchmark::State& state)
+static void BM_StopRetryBitmap(benchmark::State &state)
 {
     WonPool pool;
     Mt64Random random(3);

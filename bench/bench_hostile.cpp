@@ -7,14 +7,14 @@
 // 10,000 lines of strangers and of 5 MB of random bytes, against 10,000 candidates.
 
 #include "BenchMain.h"
+#include "TestSupport.h"
 #include "activity/ActivityStore.h"
-#include "photos/Candidates.h"
-#include "draw/DrawEngine.h"
 #include "activity/MainCommands.h"
+#include "draw/DrawEngine.h"
 #include "draw/PresetWinners.h"
 #include "draw/RandomSource.h"
+#include "photos/Candidates.h"
 #include "store/Store.h"
-#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +23,7 @@
 
 #include <random>
 
-static void BM_StartWithPhotos(benchmark::State& state)
+static void BM_StartWithPhotos(benchmark::State &state)
 {
     ld::test::TempAppDir dir;
     const QString folder = dir.path() + QStringLiteral("photos/");
@@ -61,7 +61,7 @@ static void BM_StartWithPhotos(benchmark::State& state)
 }
 BENCHMARK(BM_StartWithPhotos)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-static void BM_LoadPresetFile(benchmark::State& state)
+static void BM_LoadPresetFile(benchmark::State &state)
 {
     ld::test::TempAppDir dir(false);
     QStringList candidates;
@@ -71,7 +71,7 @@ static void BM_LoadPresetFile(benchmark::State& state)
     if (state.range(0) == 2) {
         std::mt19937_64 gen(4);
         file = QByteArray(5 * 1024 * 1024, Qt::Uninitialized);
-        for (char& c : file)
+        for (char &c : file)
             c = char(gen());
     } else {
         for (int i = 0; i < 10000; ++i)

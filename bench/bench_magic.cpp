@@ -9,8 +9,8 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build-bench/bench/bench_magic
 
 #include "BenchMain.h"
-#include "magicwindows/MagicView.h"
 #include "TestSupport.h"
+#include "magicwindows/MagicView.h"
 #include "magicwindows/TfrmMagic.h"
 
 #include <QApplication>
@@ -65,10 +65,10 @@ bool movieShowing(QWebEngineView *view)
     bool done = false, loaded = false;
     view->page()->runJavaScript(QStringLiteral("(function(){var p=document.querySelector('ruffle-object');"
                                                "return !!p && p.readyState === 2;})()"),
-                                [&](const QVariant &v) {
-                                    loaded = v.toBool();
-                                    done = true;
-                                });
+        [&](const QVariant &v) {
+            loaded = v.toBool();
+            done = true;
+        });
     while (!done)
         QTest::qWait(2);
     return loaded;
@@ -76,13 +76,13 @@ bool movieShowing(QWebEngineView *view)
 
 struct Library
 {
-    ld::test::TempAppDir dir {false};
+    ld::test::TempAppDir dir{false};
     Library()
     {
         QFile::link(ld::test::builtAppDir() + QStringLiteral("/ruffle"), dir.file(QStringLiteral("ruffle")));
         QDir().mkpath(dir.file(QStringLiteral("Magic")));
         QFile::copy(ld::test::builtAppDir() + QStringLiteral("/Magic/") + Name + QStringLiteral(".swf"),
-                    dir.file(QStringLiteral("Magic/")) + Name + QStringLiteral(".swf"));
+            dir.file(QStringLiteral("Magic/")) + Name + QStringLiteral(".swf"));
     }
 };
 

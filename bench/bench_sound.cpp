@@ -7,11 +7,11 @@
 // decoded ahead as the draw window does it. Needs a sound output (PulseAudio, or its null sink).
 
 #include "BenchMain.h"
+#include "TestSupport.h"
 #include "sound/AudioPlayer.h"
 #include "sound/DrawMusic.h"
 #include "sound/MidiRenderer.h"
 #include "sound/SoundDecoder.h"
-#include "TestSupport.h"
 
 #include <QCoreApplication>
 

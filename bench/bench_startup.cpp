@@ -7,12 +7,12 @@
 // (it is told to quit as soon as that happens), the way an operator experiences it.
 
 #include "BenchMain.h"
-#include "platform/AppDir.h"
 #include "LocalHttpServer.h"
-#include "startup/Startup.h"
 #include "TestSupport.h"
 #include "mainwindow/TfrmWin.h"
+#include "platform/AppDir.h"
 #include "shell/AppWindows.h"
+#include "startup/Startup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,7 +27,7 @@
 static void writeUpdateSettings(const QString &appDir)
 {
     ld::test::writeAll(QDir(appDir).filePath(QStringLiteral("win.ini")),
-                       "[kestra]\r\nUpdateHost=" + ld::test::LocalHttpServer::refusingHostAndPort().toLatin1() + "\r\n");
+        "[kestra]\r\nUpdateHost=" + ld::test::LocalHttpServer::refusingHostAndPort().toLatin1() + "\r\n");
 }
 
 static void BM_StartupInProcess(benchmark::State &state)

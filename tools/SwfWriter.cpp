@@ -61,7 +61,7 @@ void putRect(QByteArray &b, qint32 xMin, qint32 xMax, qint32 yMin, qint32 yMax)
 {
     BitWriter w;
     const int n = std::max({BitWriter::bitsSigned(xMin), BitWriter::bitsSigned(xMax), BitWriter::bitsSigned(yMin),
-                            BitWriter::bitsSigned(yMax)});
+        BitWriter::bitsSigned(yMax)});
     w.writeUB(5, quint32(n));
     w.writeSB(n, xMin);
     w.writeSB(n, xMax);
@@ -196,12 +196,12 @@ public:
     {
         close();
         const qint32 x = twips(p.x()), y = twips(p.y());
-        m_w.writeUB(1, 0); // style change record
-        m_w.writeUB(1, 0); // no new styles
+        m_w.writeUB(1, 0);                    // style change record
+        m_w.writeUB(1, 0);                    // no new styles
         m_w.writeUB(1, m_first && m_hasLine); // line style
-        m_w.writeUB(1, 0); // fill style 1
-        m_w.writeUB(1, m_first); // fill style 0
-        m_w.writeUB(1, 1); // move to
+        m_w.writeUB(1, 0);                    // fill style 1
+        m_w.writeUB(1, m_first);              // fill style 0
+        m_w.writeUB(1, 1);                    // move to
         const int n = std::max(BitWriter::bitsSigned(x), BitWriter::bitsSigned(y));
         m_w.writeUB(5, quint32(n));
         m_w.writeSB(n, x);
@@ -305,8 +305,8 @@ private:
     qint32 m_x = 0, m_y = 0, m_startX = 0, m_startY = 0;
 };
 
-QByteArray shapeBody(int id, const QPainterPath &path, const QByteArray &fill, const QColor &lineColor,
-                     double lineWidth)
+QByteArray shapeBody(
+    int id, const QPainterPath &path, const QByteArray &fill, const QColor &lineColor, double lineWidth)
 {
     const bool hasLine = lineWidth > 0 && lineColor.isValid();
     QByteArray b;
@@ -321,7 +321,7 @@ QByteArray shapeBody(int id, const QPainterPath &path, const QByteArray &fill, c
         putRgba(b, lineColor);
     }
     BitWriter w;
-    w.writeUB(4, 1); // fill index bits
+    w.writeUB(4, 1);               // fill index bits
     w.writeUB(4, hasLine ? 1 : 0); // line index bits
     EdgeWriter edges(w, hasLine);
     for (int i = 0; i < path.elementCount(); ++i) {

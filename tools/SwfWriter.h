@@ -46,7 +46,7 @@ struct Transform
 
     static Transform at(double x, double y, double scale = 1, double rotation = 0)
     {
-        return Transform {x, y, scale, scale, rotation};
+        return Transform{x, y, scale, scale, rotation};
     }
 };
 
@@ -65,16 +65,16 @@ struct Fill
     QColor color;
     QGradientStops stops;
     QPointF from; ///< linear: start; radial: centre
-    QPointF to; ///< linear: end; radial: a point on the outer circle
+    QPointF to;   ///< linear: end; radial: a point on the outer circle
 
-    static Fill solid(const QColor &c) { return Fill {Solid, c, {}, {}, {}}; }
+    static Fill solid(const QColor &c) { return Fill{Solid, c, {}, {}, {}}; }
     static Fill linear(QPointF from, QPointF to, const QGradientStops &stops)
     {
-        return Fill {Linear, {}, stops, from, to};
+        return Fill{Linear, {}, stops, from, to};
     }
     static Fill radial(QPointF centre, double radius, const QGradientStops &stops)
     {
-        return Fill {Radial, {}, stops, centre, centre + QPointF(radius, 0)};
+        return Fill{Radial, {}, stops, centre, centre + QPointF(radius, 0)};
     }
 };
 
@@ -86,8 +86,8 @@ public:
     Movie(int width, int height, double framesPerSecond);
 
     /// A filled shape, optionally outlined; returns its character id.
-    int defineShape(const QPainterPath &path, const Fill &fill, const QColor &lineColor = QColor(),
-                    double lineWidth = 0);
+    int defineShape(
+        const QPainterPath &path, const Fill &fill, const QColor &lineColor = QColor(), double lineWidth = 0);
     /// A picture, centred on its origin; `pixelRatio` pixels of the image make one pixel on stage.
     int defineImage(const QImage &image, double pixelRatio = 1);
     /// A still group of characters, each at its own placement, drawn in list order.

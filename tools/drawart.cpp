@@ -50,7 +50,7 @@ QPainterPath ellipsePath(QPointF c, qreal rx, qreal ry)
 }
 
 // A four-pointed glint, the sparkle of gold in light.
-void glint(QPainter& p, QPointF c, qreal r, const QColor& colour)
+void glint(QPainter &p, QPointF c, qreal r, const QColor &colour)
 {
     QPainterPath s;
     s.moveTo(c.x(), c.y() - r);
@@ -69,7 +69,7 @@ void glint(QPainter& p, QPointF c, qreal r, const QColor& colour)
 }
 
 // Text with a soft dark shadow, fitted into `box` (shrunk until it fits).
-void shadowedText(QPainter& p, const QRectF& box, const QString& text, QFont font, const QColor& colour)
+void shadowedText(QPainter &p, const QRectF &box, const QString &text, QFont font, const QColor &colour)
 {
     while (font.pixelSize() > 8 && QFontMetricsF(font).horizontalAdvance(text) > box.width())
         font.setPixelSize(font.pixelSize() - 1);
@@ -88,7 +88,7 @@ void shadowedText(QPainter& p, const QRectF& box, const QString& text, QFont fon
 // ---------------------------------------------------------------------------------------------
 
 // A studio backdrop: a soft light behind the subject and a few out-of-focus lights.
-void backdrop(QPainter& p, const QRectF& r, const QColor& light, const QColor& dark, quint32 seed)
+void backdrop(QPainter &p, const QRectF &r, const QColor &light, const QColor &dark, quint32 seed)
 {
     QRadialGradient g(QPointF(r.center().x(), r.top() + r.height() * 0.38), qMax(r.width(), r.height()) * 0.78);
     g.setColorAt(0, light.lighter(112));
@@ -110,7 +110,7 @@ void backdrop(QPainter& p, const QRectF& r, const QColor& light, const QColor& d
 }
 
 // The caption band along the bottom of a photo: the name in large white letters.
-void nameBand(QPainter& p, const QRectF& r, const QString& name)
+void nameBand(QPainter &p, const QRectF &r, const QString &name)
 {
     const qreal h = r.height() * 0.17;
     const QRectF band(r.left(), r.bottom() - h, r.width(), h);
@@ -171,7 +171,7 @@ QPainterPath headPath()
     return head;
 }
 
-QPainterPath above(const std::function<void(QPainterPath&)>& fringe)
+QPainterPath above(const std::function<void(QPainterPath &)> &fringe)
 {
     // A region bounded below by the fringe, drawn from the right temple to the left one.
     QPainterPath region;
@@ -184,7 +184,7 @@ QPainterPath above(const std::function<void(QPainterPath&)>& fringe)
     return region;
 }
 
-void fillHair(QPainter& p, const QPainterPath& path, const QColor& hair)
+void fillHair(QPainter &p, const QPainterPath &path, const QColor &hair)
 {
     const QRectF b = path.boundingRect();
     QLinearGradient g(b.topLeft(), b.bottomLeft());
@@ -196,7 +196,7 @@ void fillHair(QPainter& p, const QPainterPath& path, const QColor& hair)
     p.drawPath(path);
 }
 
-void backHair(QPainter& p, const Look& l)
+void backHair(QPainter &p, const Look &l)
 {
     QPainterPath back;
     if (l.hairStyle == Hair::Long) {
@@ -224,7 +224,7 @@ void backHair(QPainter& p, const Look& l)
     fillHair(p, back, l.hair.darker(108));
 }
 
-void frontHair(QPainter& p, const Look& l)
+void frontHair(QPainter &p, const Look &l)
 {
     const QPainterPath dome = ellipsePath(QPointF(150, 160), 67, 73);
     QPainterPath hair;
@@ -245,14 +245,14 @@ void frontHair(QPainter& p, const Look& l)
         return;
     }
     case Hair::Short:
-        hair = dome.intersected(above([](QPainterPath& r) {
+        hair = dome.intersected(above([](QPainterPath &r) {
             r.lineTo(214, 182);
             r.cubicTo(208, 140, 190, 126, 150, 128);
             r.cubicTo(112, 126, 92, 140, 86, 182);
         }));
         break;
     case Hair::Spiky: {
-        hair = dome.intersected(above([](QPainterPath& r) {
+        hair = dome.intersected(above([](QPainterPath &r) {
             r.lineTo(214, 178);
             r.cubicTo(206, 138, 196, 134, 178, 128);
             r.lineTo(166, 138);
@@ -262,9 +262,9 @@ void frontHair(QPainter& p, const Look& l)
             r.cubicTo(104, 132, 92, 140, 86, 178);
         }));
         QPainterPath spikes;
-        const QPointF tips[] = { { 96, 88 }, { 124, 66 }, { 156, 60 }, { 188, 68 }, { 212, 94 } };
-        const QPointF bases[][2] = { { { 90, 130 }, { 122, 100 } }, { { 110, 104 }, { 148, 90 } },
-            { { 134, 92 }, { 176, 92 } }, { { 160, 90 }, { 202, 110 } }, { { 186, 98 }, { 216, 136 } } };
+        const QPointF tips[] = {{96, 88}, {124, 66}, {156, 60}, {188, 68}, {212, 94}};
+        const QPointF bases[][2] = {{{90, 130}, {122, 100}}, {{110, 104}, {148, 90}}, {{134, 92}, {176, 92}},
+            {{160, 90}, {202, 110}}, {{186, 98}, {216, 136}}};
         for (int i = 0; i < 5; ++i) {
             spikes.moveTo(bases[i][0]);
             spikes.quadTo(
@@ -277,14 +277,14 @@ void frontHair(QPainter& p, const Look& l)
         break;
     }
     case Hair::SidePart:
-        hair = dome.intersected(above([](QPainterPath& r) {
+        hair = dome.intersected(above([](QPainterPath &r) {
             r.lineTo(214, 180);
             r.cubicTo(210, 140, 196, 120, 172, 114);
             r.cubicTo(140, 120, 104, 136, 86, 180);
         }));
         break;
     case Hair::Slick:
-        hair = dome.intersected(above([](QPainterPath& r) {
+        hair = dome.intersected(above([](QPainterPath &r) {
             r.lineTo(214, 172);
             r.cubicTo(210, 132, 200, 118, 180, 112);
             r.cubicTo(150, 110, 116, 116, 100, 130);
@@ -292,14 +292,14 @@ void frontHair(QPainter& p, const Look& l)
         }));
         break;
     case Hair::Long:
-        hair = dome.intersected(above([](QPainterPath& r) {
+        hair = dome.intersected(above([](QPainterPath &r) {
             r.lineTo(216, 210);
             r.cubicTo(212, 150, 186, 112, 152, 100);
             r.cubicTo(116, 112, 90, 150, 84, 210);
         }));
         break;
     case Hair::Bob:
-        hair = ellipsePath(QPointF(150, 158), 72, 76).intersected(above([](QPainterPath& r) {
+        hair = ellipsePath(QPointF(150, 158), 72, 76).intersected(above([](QPainterPath &r) {
             r.lineTo(222, 230);
             r.lineTo(210, 230);
             r.cubicTo(210, 190, 206, 160, 200, 144);
@@ -309,7 +309,7 @@ void frontHair(QPainter& p, const Look& l)
         }));
         break;
     case Hair::Bun:
-        hair = dome.intersected(above([](QPainterPath& r) {
+        hair = dome.intersected(above([](QPainterPath &r) {
             r.lineTo(214, 176);
             r.cubicTo(208, 134, 186, 118, 150, 116);
             r.cubicTo(114, 118, 92, 134, 86, 176);
@@ -331,7 +331,7 @@ void frontHair(QPainter& p, const Look& l)
         p.save();
         p.setClipPath(hair);
         p.setPen(Qt::NoPen);
-        for (qreal x : { 84.0, 216.0 }) {
+        for (qreal x : {84.0, 216.0}) {
             QLinearGradient grey(0, 140, 0, 180);
             grey.setColorAt(0, QColor(0xA8, 0xA8, 0xAC, 0));
             grey.setColorAt(1, QColor(0xA8, 0xA8, 0xAC, 190));
@@ -342,7 +342,7 @@ void frontHair(QPainter& p, const Look& l)
     }
 }
 
-void torso(QPainter& p, const Look& l)
+void torso(QPainter &p, const Look &l)
 {
     QPainterPath body;
     body.moveTo(-20, 700);
@@ -364,7 +364,7 @@ void torso(QPainter& p, const Look& l)
     p.drawLine(QPointF(246, 335), QPointF(240, 420));
 }
 
-void neck(QPainter& p, const Look& l)
+void neck(QPainter &p, const Look &l)
 {
     QPainterPath n;
     n.moveTo(131, 210);
@@ -383,7 +383,7 @@ void neck(QPainter& p, const Look& l)
     p.restore();
 }
 
-void outfitDetails(QPainter& p, const Look& l)
+void outfitDetails(QPainter &p, const Look &l)
 {
     const QColor edge = l.cloth.darker(135);
     switch (l.outfit) {
@@ -622,7 +622,7 @@ void outfitDetails(QPainter& p, const Look& l)
     }
 }
 
-void face(QPainter& p, const Look& l)
+void face(QPainter &p, const Look &l)
 {
     // Ears, unless the hair covers them.
     if (l.hairStyle != Hair::Long && l.hairStyle != Hair::Bob) {
@@ -646,7 +646,7 @@ void face(QPainter& p, const Look& l)
 
     // Cheeks.
     p.setPen(Qt::NoPen);
-    for (qreal x : { 115.0, 185.0 }) {
+    for (qreal x : {115.0, 185.0}) {
         QRadialGradient blush(QPointF(x, 204), l.baby ? 18 : 14);
         blush.setColorAt(0, QColor(0xFF, 0x6F, 0x7F, l.baby ? 120 : 80));
         blush.setColorAt(1, QColor(0xFF, 0x6F, 0x7F, 0));
@@ -659,7 +659,7 @@ void face(QPainter& p, const Look& l)
     const qreal ey = l.baby ? 182 : 177;
     const qreal rx = l.baby ? 9 : 6.5;
     const qreal ry = l.baby ? 11 : 8.5;
-    for (int side : { -1, 1 }) {
+    for (int side : {-1, 1}) {
         const QPointF c(150 + side * ex, ey);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x2A, 0x1A, 0x16));
@@ -676,7 +676,7 @@ void face(QPainter& p, const Look& l)
     if (!l.baby) {
         p.setPen(QPen(l.hair.darker(120), 4.5, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
-        for (int side : { -1, 1 }) {
+        for (int side : {-1, 1}) {
             QPainterPath brow;
             brow.moveTo(150 + side * 12, 160);
             brow.quadTo(150 + side * 24, 151, 150 + side * 36, 157);
@@ -726,11 +726,11 @@ void face(QPainter& p, const Look& l)
     }
 }
 
-void accessories(QPainter& p, const Look& l)
+void accessories(QPainter &p, const Look &l)
 {
     if (l.earrings) {
         p.setPen(Qt::NoPen);
-        for (qreal x : { 90.0, 210.0 }) {
+        for (qreal x : {90.0, 210.0}) {
             QRadialGradient gold(QPointF(x - 1, 201), 6);
             gold.setColorAt(0, QColor(0xFF, 0xF1, 0xA8));
             gold.setColorAt(1, QColor(0xD4, 0x9A, 0x1E));
@@ -831,7 +831,7 @@ void accessories(QPainter& p, const Look& l)
 }
 
 // One person in a 300 x 400 frame: the head a little above the middle, shoulders at the bottom.
-void person(QPainter& p, const Look& l)
+void person(QPainter &p, const Look &l)
 {
     p.save();
     if (l.baby) {
@@ -872,13 +872,13 @@ void person(QPainter& p, const Look& l)
     if (!l.hardHat && !l.cap.isValid())
         frontHair(p, l);
     else
-        frontHair(p, Look { l.skin, l.hair, Hair::Short, l.cloth, l.accent, l.outfit });
+        frontHair(p, Look{l.skin, l.hair, Hair::Short, l.cloth, l.accent, l.outfit});
     accessories(p, l);
     p.restore();
 }
 
 // Puts the 300 x 400 person frame into `r`, standing on its bottom edge and centred.
-void placePerson(QPainter& p, const QRectF& r, const Look& l, qreal scale)
+void placePerson(QPainter &p, const QRectF &r, const Look &l, qreal scale)
 {
     p.save();
     p.translate(r.center().x() - 150 * scale, r.bottom() - 400 * scale);
@@ -888,7 +888,7 @@ void placePerson(QPainter& p, const QRectF& r, const Look& l, qreal scale)
 }
 
 QImage portrait(
-    QSize size, const QString& name, const QColor& light, const QColor& dark, quint32 seed, const Look& look)
+    QSize size, const QString &name, const QColor &light, const QColor &dark, quint32 seed, const Look &look)
 {
     QImage img(size, QImage::Format_RGB32);
     QPainter p(&img);
@@ -902,7 +902,7 @@ QImage portrait(
 }
 
 // A ginger cat sitting for its portrait, with a festive collar and bell.
-QImage catPortrait(QSize size, const QString& name)
+QImage catPortrait(QSize size, const QString &name)
 {
     QImage img(size, QImage::Format_RGB32);
     QPainter p(&img);
@@ -932,7 +932,7 @@ QImage catPortrait(QSize size, const QString& name)
     p.setPen(Qt::NoPen);
     p.drawEllipse(QPointF(200, 292), 54, 60);
     // Ears.
-    for (int side : { -1, 1 }) {
+    for (int side : {-1, 1}) {
         QPainterPath ear;
         ear.moveTo(200 + side * 40, 78);
         ear.quadTo(200 + side * 92, 8, 200 + side * 100, 18);
@@ -976,7 +976,7 @@ QImage catPortrait(QSize size, const QString& name)
         st.closeSubpath();
         p.drawPath(st);
     }
-    for (int side : { -1, 1 }) {
+    for (int side : {-1, 1}) {
         for (int k = 0; k < 3; ++k) {
             QPainterPath st;
             const qreal y = 146 + k * 20;
@@ -995,7 +995,7 @@ QImage catPortrait(QSize size, const QString& name)
     p.drawEllipse(QPointF(222, 190), 30, 24);
     p.drawEllipse(QPointF(200, 208), 26, 20);
     // Eyes.
-    for (int side : { -1, 1 }) {
+    for (int side : {-1, 1}) {
         const QPointF c(200 + side * 46, 144);
         QPainterPath eye;
         eye.moveTo(c.x() - 24, c.y());
@@ -1032,7 +1032,7 @@ QImage catPortrait(QSize size, const QString& name)
     p.drawPath(mouth);
     // Whiskers.
     p.setPen(QPen(QColor(255, 255, 255, 230), 2, Qt::SolidLine, Qt::RoundCap));
-    for (int side : { -1, 1 }) {
+    for (int side : {-1, 1}) {
         for (int k = -1; k <= 1; ++k) {
             QPainterPath w;
             w.moveTo(200 + side * 40, 196 + k * 8);
@@ -1069,7 +1069,7 @@ QImage catPortrait(QSize size, const QString& name)
 
 enum class Emblem { Coin, Bubble, Chart, Clipboard };
 
-void emblem(QPainter& p, QPointF c, qreal r, Emblem kind, const QColor& tint)
+void emblem(QPainter &p, QPointF c, qreal r, Emblem kind, const QColor &tint)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 215));
@@ -1109,7 +1109,7 @@ void emblem(QPainter& p, QPointF c, qreal r, Emblem kind, const QColor& tint)
     }
     case Emblem::Chart: {
         p.setPen(Qt::NoPen);
-        const QColor bars[] = { tint.lighter(140), tint.lighter(115), tint };
+        const QColor bars[] = {tint.lighter(140), tint.lighter(115), tint};
         for (int k = 0; k < 3; ++k) {
             const qreal h = (3 + k * 2.2) * u;
             p.setBrush(bars[k]);
@@ -1157,8 +1157,8 @@ void emblem(QPainter& p, QPointF c, qreal r, Emblem kind, const QColor& tint)
 }
 
 // A department's group photo: a back row of three and a front row of two, the department's emblem.
-QImage groupPortrait(QSize size, const QString& name, const QColor& light, const QColor& dark, quint32 seed,
-    Emblem kind, const QColor& tint, const QList<Look>& people)
+QImage groupPortrait(QSize size, const QString &name, const QColor &light, const QColor &dark, quint32 seed,
+    Emblem kind, const QColor &tint, const QList<Look> &people)
 {
     QImage img(size, QImage::Format_RGB32);
     QPainter p(&img);
@@ -1171,10 +1171,10 @@ QImage groupPortrait(QSize size, const QString& name, const QColor& light, const
     emblem(p, QPointF(46, 44), 30, kind, tint);
     const qreal back = 0.48;
     const qreal front = 0.54;
-    const qreal backX[] = { 96, 200, 304 };
+    const qreal backX[] = {96, 200, 304};
     for (int i = 0; i < 3 && i < people.size(); ++i)
         placePerson(p, QRectF(backX[i] - 70, 0, 140, 222), people.at(i), back);
-    const qreal frontX[] = { 148, 252 };
+    const qreal frontX[] = {148, 252};
     for (int i = 0; i < 2 && i + 3 < people.size(); ++i)
         placePerson(p, QRectF(frontX[i] - 70, 0, 140, 300), people.at(i + 3), front);
     p.resetTransform();
@@ -1195,111 +1195,107 @@ QList<Sample> samplePhotos()
     const QColor white(0xFA, 0xFA, 0xFA);
     QList<Sample> out;
 
-    Look kelvane { fair, brown, Hair::Spiky, QColor(0xF2, 0x8C, 0x28), QColor(0xFF, 0xF4, 0xE0), Outfit::Hoodie };
-    out.append({ QStringLiteral("Kelvane"),
-        portrait({ 300, 400 }, QStringLiteral("Kelvane"), QColor(0x8E, 0xC9, 0xF2), QColor(0x1F, 0x5F, 0x9E), 101,
-            kelvane) });
+    Look kelvane{fair, brown, Hair::Spiky, QColor(0xF2, 0x8C, 0x28), QColor(0xFF, 0xF4, 0xE0), Outfit::Hoodie};
+    out.append({QStringLiteral("Kelvane"),
+        portrait(
+            {300, 400}, QStringLiteral("Kelvane"), QColor(0x8E, 0xC9, 0xF2), QColor(0x1F, 0x5F, 0x9E), 101, kelvane)});
 
-    Look baby { light, QColor(0x9A, 0x6A, 0x3C), Hair::Curl, QColor(0xFF, 0xD5, 0x4F), QColor(0xF0, 0x62, 0x92),
-        Outfit::Onesie };
+    Look baby{light, QColor(0x9A, 0x6A, 0x3C), Hair::Curl, QColor(0xFF, 0xD5, 0x4F), QColor(0xF0, 0x62, 0x92),
+        Outfit::Onesie};
     baby.baby = true;
-    out.append({ QStringLiteral("Baby"),
-        portrait(
-            { 300, 400 }, QStringLiteral("Baby"), QColor(0xFC, 0xC8, 0xD6), QColor(0xD9, 0x5F, 0x86), 202, baby) });
+    out.append({QStringLiteral("Baby"),
+        portrait({300, 400}, QStringLiteral("Baby"), QColor(0xFC, 0xC8, 0xD6), QColor(0xD9, 0x5F, 0x86), 202, baby)});
 
-    Look tesk { medium, black, Hair::Short, QColor(0x5E, 0x6B, 0x78), QColor(0xFF, 0xC1, 0x07), Outfit::Tee };
+    Look tesk{medium, black, Hair::Short, QColor(0x5E, 0x6B, 0x78), QColor(0xFF, 0xC1, 0x07), Outfit::Tee};
     tesk.cap = QColor(0x1E, 0x3A, 0x8A);
-    out.append({ QStringLiteral("TESK"),
-        portrait(
-            { 300, 400 }, QStringLiteral("TESK"), QColor(0x9E, 0xE0, 0xA8), QColor(0x2E, 0x8B, 0x57), 303, tesk) });
+    out.append({QStringLiteral("TESK"),
+        portrait({300, 400}, QStringLiteral("TESK"), QColor(0x9E, 0xE0, 0xA8), QColor(0x2E, 0x8B, 0x57), 303, tesk)});
 
-    Look rovena { fair, auburn, Hair::Long, QColor(0x2E, 0x8B, 0x74), QColor(), Outfit::Blouse };
+    Look rovena{fair, auburn, Hair::Long, QColor(0x2E, 0x8B, 0x74), QColor(), Outfit::Blouse};
     rovena.earrings = true;
     rovena.lashes = true;
-    out.append({ QStringLiteral("ROVENA"),
+    out.append({QStringLiteral("ROVENA"),
         portrait(
-            { 280, 420 }, QStringLiteral("ROVENA"), QColor(0xCF, 0xB8, 0xF0), QColor(0x5E, 0x35, 0xB1), 404, rovena) });
+            {280, 420}, QStringLiteral("ROVENA"), QColor(0xCF, 0xB8, 0xF0), QColor(0x5E, 0x35, 0xB1), 404, rovena)});
 
-    Look li { tan, black, Hair::Short, QColor(0x1E, 0x6F, 0xC8), QColor(0xE5, 0x39, 0x35), Outfit::WorkShirt };
+    Look li{tan, black, Hair::Short, QColor(0x1E, 0x6F, 0xC8), QColor(0xE5, 0x39, 0x35), Outfit::WorkShirt};
     li.glasses = true;
     li.hardHat = true;
     li.openSmile = false;
-    out.append({ QStringLiteral("李工"),
-        portrait({ 300, 400 }, QStringLiteral("李工"), QColor(0xC4, 0xD2, 0xDA), QColor(0x45, 0x5A, 0x64), 505, li) });
+    out.append({QStringLiteral("李工"),
+        portrait({300, 400}, QStringLiteral("李工"), QColor(0xC4, 0xD2, 0xDA), QColor(0x45, 0x5A, 0x64), 505, li)});
 
-    out.append({ QStringLiteral("小猫"), catPortrait({ 400, 320 }, QStringLiteral("小猫")) });
+    out.append({QStringLiteral("小猫"), catPortrait({400, 320}, QStringLiteral("小猫"))});
 
-    Look wang { medium, black, Hair::Slick, QColor(0x26, 0x30, 0x3A), white, Outfit::Suit };
+    Look wang{medium, black, Hair::Slick, QColor(0x26, 0x30, 0x3A), white, Outfit::Suit};
     wang.tie = QColor(0xC6, 0x28, 0x28);
     wang.greyTemples = true;
     wang.openSmile = false;
-    out.append({ QStringLiteral("王总"),
-        portrait(
-            { 300, 400 }, QStringLiteral("王总"), QColor(0xF8, 0xE0, 0x96), QColor(0xB0, 0x7E, 0x22), 707, wang) });
+    out.append({QStringLiteral("王总"),
+        portrait({300, 400}, QStringLiteral("王总"), QColor(0xF8, 0xE0, 0x96), QColor(0xB0, 0x7E, 0x22), 707, wang)});
 
-    Look zhao { light, black, Hair::Bob, QColor(0x1F, 0x2A, 0x7A), white, Outfit::Blazer };
+    Look zhao{light, black, Hair::Bob, QColor(0x1F, 0x2A, 0x7A), white, Outfit::Blazer};
     zhao.necklace = true;
     zhao.lashes = true;
     zhao.earrings = true;
     zhao.openSmile = false;
-    out.append({ QStringLiteral("赵经理"),
-        portrait(
-            { 320, 400 }, QStringLiteral("赵经理"), QColor(0xFF, 0xCF, 0xB0), QColor(0xD0, 0x6A, 0x44), 808, zhao) });
+    out.append({QStringLiteral("赵经理"),
+        portrait({320, 400}, QStringLiteral("赵经理"), QColor(0xFF, 0xCF, 0xB0), QColor(0xD0, 0x6A, 0x44), 808, zhao)});
 
     // Group members, dressed for their department.
     auto member = [](QColor skin, QColor hair, Hair style, QColor cloth, QColor accent, Outfit outfit) {
-        Look l { skin, hair, style, cloth, accent, outfit };
+        Look l{skin, hair, style, cloth, accent, outfit};
         l.lashes = style == Hair::Long || style == Hair::Bob || style == Hair::Bun;
         l.openSmile = style != Hair::Bun && style != Hair::SidePart && style != Hair::Slick;
         return l;
     };
-    QList<Look> finance { member(fair, black, Hair::Bob, QColor(0x23, 0x3A, 0x6E), white, Outfit::Blazer),
+    QList<Look> finance{member(fair, black, Hair::Bob, QColor(0x23, 0x3A, 0x6E), white, Outfit::Blazer),
         member(medium, black, Hair::SidePart, QColor(0x2F, 0x3B, 0x48), white, Outfit::Suit),
         member(light, chestnut, Hair::Bun, QColor(0x4A, 0x3A, 0x6E), white, Outfit::Blazer),
         member(tan, black, Hair::Short, QColor(0x1F, 0x45, 0x5C), white, Outfit::Suit),
-        member(fair, brown, Hair::Long, QColor(0x6E, 0x2F, 0x44), white, Outfit::Blazer) };
+        member(fair, brown, Hair::Long, QColor(0x6E, 0x2F, 0x44), white, Outfit::Blazer)};
     finance[1].tie = QColor(0x1E, 0x88, 0xE5);
     finance[3].tie = QColor(0xD3, 0x2F, 0x2F);
     finance[3].glasses = true;
-    out.append({ QStringLiteral("财务部"),
-        groupPortrait({ 400, 300 }, QStringLiteral("财务部"), QColor(0x9F, 0xB8, 0xE6), QColor(0x1F, 0x3A, 0x68), 909,
-            Emblem::Coin, QColor(0xD8, 0x9B, 0x1C), finance) });
+    out.append({QStringLiteral("财务部"),
+        groupPortrait({400, 300}, QStringLiteral("财务部"), QColor(0x9F, 0xB8, 0xE6), QColor(0x1F, 0x3A, 0x68), 909,
+            Emblem::Coin, QColor(0xD8, 0x9B, 0x1C), finance)});
 
     const QColor teal(0x12, 0x9C, 0x96);
-    QList<Look> service { member(light, brown, Hair::Long, teal, white, Outfit::Polo),
+    QList<Look> service{member(light, brown, Hair::Long, teal, white, Outfit::Polo),
         member(medium, black, Hair::Short, teal, white, Outfit::Polo),
         member(fair, black, Hair::Bun, teal, white, Outfit::Polo),
         member(tan, black, Hair::Spiky, teal, white, Outfit::Polo),
-        member(fair, chestnut, Hair::Bob, teal, white, Outfit::Polo) };
-    for (Look& l : service)
+        member(fair, chestnut, Hair::Bob, teal, white, Outfit::Polo)};
+    for (Look &l : service)
         l.headset = true;
-    out.append({ QStringLiteral("客服一组"),
-        groupPortrait({ 400, 300 }, QStringLiteral("客服一组"), QColor(0xB8, 0xE6, 0xF8), QColor(0x2C, 0x7F, 0xB8),
-            1010, Emblem::Bubble, QColor(0x2C, 0x9C, 0xDB), service) });
+    out.append({QStringLiteral("客服一组"),
+        groupPortrait({400, 300}, QStringLiteral("客服一组"), QColor(0xB8, 0xE6, 0xF8), QColor(0x2C, 0x7F, 0xB8), 1010,
+            Emblem::Bubble, QColor(0x2C, 0x9C, 0xDB), service)});
 
-    QList<Look> market { member(fair, auburn, Hair::Long, QColor(0xE9, 0x4F, 0x64), QColor(), Outfit::Blouse),
+    QList<Look> market{member(fair, auburn, Hair::Long, QColor(0xE9, 0x4F, 0x64), QColor(), Outfit::Blouse),
         member(medium, brown, Hair::Spiky, QColor(0x1E, 0x88, 0xE5), QColor(0xFF, 0xEB, 0x3B), Outfit::Tee),
         member(light, black, Hair::Bob, QColor(0x8E, 0x44, 0xAD), QColor(), Outfit::Blouse),
         member(tan, black, Hair::SidePart, QColor(0xFF, 0x98, 0x00), QColor(0xFF, 0xF3, 0xE0), Outfit::Hoodie),
-        member(fair, chestnut, Hair::Short, QColor(0x00, 0x96, 0x88), white, Outfit::Tee) };
+        member(fair, chestnut, Hair::Short, QColor(0x00, 0x96, 0x88), white, Outfit::Tee)};
     market[4].glasses = true;
-    out.append({ QStringLiteral("市场部"),
-        groupPortrait({ 400, 300 }, QStringLiteral("市场部"), QColor(0xDD, 0xEE, 0x9A), QColor(0x5E, 0x8C, 0x24), 1111,
-            Emblem::Chart, QColor(0x3E, 0x7C, 0x1E), market) });
+    out.append({QStringLiteral("市场部"),
+        groupPortrait({400, 300}, QStringLiteral("市场部"), QColor(0xDD, 0xEE, 0x9A), QColor(0x5E, 0x8C, 0x24), 1111,
+            Emblem::Chart, QColor(0x3E, 0x7C, 0x1E), market)});
 
-    QList<Look> admin { member(fair, black, Hair::SidePart, QColor(0x37, 0x47, 0x4F), white, Outfit::Suit),
+    QList<Look> admin{member(fair, black, Hair::SidePart, QColor(0x37, 0x47, 0x4F), white, Outfit::Suit),
         member(light, chestnut, Hair::Long, QColor(0x80, 0x3A, 0x7A), white, Outfit::Blazer),
         member(medium, black, Hair::Slick, QColor(0x45, 0x3A, 0x30), white, Outfit::Suit),
         member(fair, brown, Hair::Bun, QColor(0x2E, 0x5E, 0x8C), white, Outfit::Blazer),
-        member(tan, black, Hair::Bob, QColor(0x5D, 0x40, 0x37), white, Outfit::Blazer) };
+        member(tan, black, Hair::Bob, QColor(0x5D, 0x40, 0x37), white, Outfit::Blazer)};
     admin[0].tie = QColor(0x7B, 0x1F, 0xA2);
     admin[2].tie = QColor(0xF9, 0xA8, 0x25);
     admin[2].glasses = true;
     admin[2].greyTemples = true;
     admin[3].necklace = true;
-    out.append({ QStringLiteral("行政部"),
-        groupPortrait({ 400, 300 }, QStringLiteral("行政部"), QColor(0xEE, 0xC4, 0xE8), QColor(0x8E, 0x4A, 0x8A), 1212,
-            Emblem::Clipboard, QColor(0x8E, 0x4A, 0x8A), admin) });
+    out.append({QStringLiteral("行政部"),
+        groupPortrait({400, 300}, QStringLiteral("行政部"), QColor(0xEE, 0xC4, 0xE8), QColor(0x8E, 0x4A, 0x8A), 1212,
+            Emblem::Clipboard, QColor(0x8E, 0x4A, 0x8A), admin)});
     return out;
 }
 
@@ -1307,7 +1303,7 @@ QList<Sample> samplePhotos()
 // Background of the draw window
 // ---------------------------------------------------------------------------------------------
 
-void lantern(QPainter& p, qreal x, qreal top, qreal w)
+void lantern(QPainter &p, qreal x, qreal top, qreal w)
 {
     const qreal h = w * 0.82;
     const QColor gold(0xF7, 0xC8, 0x4A);
@@ -1345,7 +1341,7 @@ void lantern(QPainter& p, qreal x, qreal top, qreal w)
     p.setClipRegion(QRegion(body.toRect(), QRegion::Ellipse));
     p.setPen(QPen(withAlpha(gold, 150), qMax<qreal>(1.5, w * 0.018)));
     p.setBrush(Qt::NoBrush);
-    for (qreal k : { 0.22, 0.5, 0.78 })
+    for (qreal k : {0.22, 0.5, 0.78})
         p.drawEllipse(QRectF(x - w * k / 2, bodyTop, w * k, h));
     p.drawLine(QPointF(x, bodyTop), QPointF(x, bodyTop + h));
     p.restore();
@@ -1374,7 +1370,7 @@ void lantern(QPainter& p, qreal x, qreal top, qreal w)
 }
 
 // An auspicious cloud: a row of curls on a flat base, drawn as a gold outline.
-void cloud(QPainter& p, QPointF c, qreal s, int alpha)
+void cloud(QPainter &p, QPointF c, qreal s, int alpha)
 {
     QPainterPath shape;
     shape.addEllipse(QPointF(c.x() - 0.9 * s, c.y()), 0.55 * s, 0.5 * s);
@@ -1388,7 +1384,7 @@ void cloud(QPainter& p, QPointF c, qreal s, int alpha)
     // Curls.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(0xF6, 0xC6, 0x5B, alpha), qMax<qreal>(1.5, s * 0.05), Qt::SolidLine, Qt::RoundCap));
-    for (const QPointF& k : { QPointF(-0.9, 0.05), QPointF(0, -0.2), QPointF(0.95, 0.08) }) {
+    for (const QPointF &k : {QPointF(-0.9, 0.05), QPointF(0, -0.2), QPointF(0.95, 0.08)}) {
         const QPointF m(c.x() + k.x() * s, c.y() + k.y() * s);
         QPainterPath curl;
         curl.moveTo(m.x() - 0.28 * s, m.y() + 0.1 * s);
@@ -1401,7 +1397,7 @@ void cloud(QPainter& p, QPointF c, qreal s, int alpha)
 }
 
 // A burst of gold sparks: a firework high in a corner.
-void firework(QPainter& p, QPointF c, qreal r, quint32 seed)
+void firework(QPainter &p, QPointF c, qreal r, quint32 seed)
 {
     QRandomGenerator rng(seed);
     const int rays = 28;
@@ -1498,8 +1494,8 @@ QImage background()
 
     // Confetti and glints where nothing is written: the top band beside the title, the bottom, the far edges.
     QRandomGenerator rng(2027);
-    const QColor confetti[] = { QColor(0xFF, 0xD5, 0x4F), QColor(0xFF, 0xC1, 0x07), QColor(0xFF, 0xF3, 0xC4),
-        QColor(0xFF, 0x8A, 0x65), QColor(0xF8, 0xBB, 0xD0), QColor(0xFF, 0xE0, 0x82) };
+    const QColor confetti[] = {QColor(0xFF, 0xD5, 0x4F), QColor(0xFF, 0xC1, 0x07), QColor(0xFF, 0xF3, 0xC4),
+        QColor(0xFF, 0x8A, 0x65), QColor(0xF8, 0xBB, 0xD0), QColor(0xFF, 0xE0, 0x82)};
     auto weight = [&](qreal x, qreal y) -> qreal {
         // The prize panel's card stands on the right: keep that area calm.
         if (x > W - 360 && y > 120 && y < H - 90)
@@ -1593,7 +1589,7 @@ QImage errorPicture()
     whole.addRect(frame);
     const QPainterPath leftPart = whole.intersected(leftSide);
     const QPainterPath rightPart = whole.subtracted(leftSide);
-    auto drawPiece = [&](const QPainterPath& piece, QPointF shift, qreal turn) {
+    auto drawPiece = [&](const QPainterPath &piece, QPointF shift, qreal turn) {
         p.save();
         p.translate(frame.center() + shift);
         p.rotate(turn);
@@ -1714,7 +1710,7 @@ QImage buttonFace(Face state, int scale)
     return img;
 }
 
-bool save(const QImage& img, const QString& path)
+bool save(const QImage &img, const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const bool jpeg = path.endsWith(QLatin1String(".jpg"));
@@ -1728,7 +1724,7 @@ bool save(const QImage& img, const QString& path)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     paint::useOffscreenPlatform();
     QGuiApplication app(argc, argv);
@@ -1739,7 +1735,7 @@ int main(int argc, char** argv)
     const QString res = app.arguments().at(1) + QLatin1Char('/');
     const QString appDir = app.arguments().at(2) + QLatin1Char('/');
     bool ok = true;
-    for (const Sample& s : samplePhotos()) {
+    for (const Sample &s : samplePhotos()) {
         const QString file = QStringLiteral("testimg/") + s.name + QStringLiteral(".jpg");
         ok &= save(s.image, res + file);
         ok &= save(s.image, appDir + file);
@@ -1749,9 +1745,9 @@ int main(int argc, char** argv)
     const struct
     {
         Face face;
-        const char* name;
-    } faces[] = { { Face::Normal, "btnstart" }, { Face::Hover, "btnstart_hover" }, { Face::Pressed, "btnstart_down" } };
-    for (const auto& f : faces) {
+        const char *name;
+    } faces[] = {{Face::Normal, "btnstart"}, {Face::Hover, "btnstart_hover"}, {Face::Pressed, "btnstart_down"}};
+    for (const auto &f : faces) {
         ok &= save(buttonFace(f.face, 1), res + QLatin1String(f.name) + QStringLiteral(".png"));
         ok &= save(buttonFace(f.face, 2), res + QLatin1String(f.name) + QStringLiteral("@2x.png"));
     }

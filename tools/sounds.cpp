@@ -353,7 +353,7 @@ std::vector<int16_t> background()
         int root;
         std::vector<int> triad;
     };
-    const Chord C {C3, {C4, E4, G4}}, G {G2, {B3, D4, G4}}, Am {A2, {A3, C4, E4}}, F {F3 - 12, {A3, C4, F4}};
+    const Chord C{C3, {C4, E4, G4}}, G{G2, {B3, D4, G4}}, Am{A2, {A3, C4, E4}}, F{F3 - 12, {A3, C4, F4}};
     const std::vector<Chord> bars = {C, G, Am, F, C, G, F, G};
     for (int bar = 0; bar < kBars; ++bar) {
         const Chord &ch = bars[size_t(bar)];

@@ -168,8 +168,8 @@ QGradientStops redStops()
 constexpr double TextRatio = 2; // texts are painted at twice their size on stage, for crisp scaling
 
 // `text` in heavy CJK letters `pixelSize` high, filled with a vertical gradient and outlined.
-QImage textImage(const QString &text, int pixelSize, const QGradientStops &fill, const QColor &outline,
-                 double outlineWidth)
+QImage textImage(
+    const QString &text, int pixelSize, const QGradientStops &fill, const QColor &outline, double outlineWidth)
 {
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPixelSize(int(pixelSize * TextRatio));
@@ -228,7 +228,7 @@ struct Actor
 
 Pose pose(double x, double y, double scale = 1, double rotation = 0, double alpha = 1)
 {
-    return Pose {x, y, scale, scale, rotation, alpha};
+    return Pose{x, y, scale, scale, rotation, alpha};
 }
 
 // Writes the frames: the actors in list order from back to front, a short fade at the end, and
@@ -248,8 +248,8 @@ void play(Movie &m, const QList<Actor> &actors, double seconds)
             const int depth = i + 1;
             if (visible) {
                 p.alpha *= fadeFactor;
-                const Transform tr {p.x, p.y, p.scaleX, p.scaleY, p.rotation};
-                const Tint tint {p.alpha, 1};
+                const Transform tr{p.x, p.y, p.scaleX, p.scaleY, p.rotation};
+                const Tint tint{p.alpha, 1};
                 if (!placed.at(i)) {
                     m.place(depth, actors.at(i).character, tr, tint);
                     placed[i] = true;
@@ -277,8 +277,8 @@ int defineCoin(Movie &m, double r)
     const int rim
         = m.defineShape(circle(r), Fill::radial(QPointF(-r * 0.35, -r * 0.35), r * 1.6, goldStops()), DarkGold, 1.2);
     const int face = m.defineShape(circle(r * 0.72),
-                                   Fill::radial(QPointF(r * 0.2, r * 0.25), r,
-                                                stops({{0, QColor(0xFF, 0xE0, 0x6A)}, {1, QColor(0xE8, 0xA8, 0x10)}})));
+        Fill::radial(
+            QPointF(r * 0.2, r * 0.25), r, stops({{0, QColor(0xFF, 0xE0, 0x6A)}, {1, QColor(0xE8, 0xA8, 0x10)}})));
     const int hole
         = m.defineShape(rect(QRectF(-r * 0.24, -r * 0.24, r * 0.48, r * 0.48)), Fill::solid(QColor(0x9A, 0x5E, 0x00)));
     return m.defineGroup({{rim, {}}, {face, {}}, {hole, {}}});
@@ -294,16 +294,15 @@ int defineEnvelope(Movie &m, double w, double h)
     flap.quadTo(box.center().x(), box.top() + h * 0.55, box.left(), box.top() + 2);
     const int flapShape = m.defineShape(flap, Fill::solid(QColor(0xC2, 0x10, 0x14)));
     const int seal = m.defineShape(circle(w * 0.16, QPointF(0, box.top() + h * 0.3)),
-                                   Fill::radial(QPointF(0, box.top() + h * 0.28), w * 0.2, goldStops()));
+        Fill::radial(QPointF(0, box.top() + h * 0.28), w * 0.2, goldStops()));
     return m.defineGroup({{body, {}}, {flapShape, {}}, {seal, {}}});
 }
 
 int defineSparkle(Movie &m, double r, const QColor &core)
 {
-    return m.defineShape(
-        sparkle(r),
+    return m.defineShape(sparkle(r),
         Fill::radial(QPointF(), r,
-                     stops({{0, Qt::white}, {0.35, core}, {1, QColor(core.red(), core.green(), core.blue(), 40)}})));
+            stops({{0, Qt::white}, {0.35, core}, {1, QColor(core.red(), core.green(), core.blue(), 40)}})));
 }
 
 // Twinkles: grow, turn and vanish, again and again.
@@ -339,7 +338,7 @@ void buildFallingFromSky(Movie &m, double seconds)
     const int coin = defineCoin(m, 15);
     const int envelope = defineEnvelope(m, 24, 32);
     const QColor confettiColours[] = {QColor(0xFF, 0x3B, 0x30), QColor(0xFF, 0xCC, 0x00), QColor(0x34, 0xC7, 0x59),
-                                      QColor(0x00, 0x9C, 0xFF), QColor(0xFF, 0x6F, 0xD8), QColor(0xFF, 0x95, 0x00)};
+        QColor(0x00, 0x9C, 0xFF), QColor(0xFF, 0x6F, 0xD8), QColor(0xFF, 0x95, 0x00)};
     QList<int> confetti;
     for (const QColor &c : confettiColours)
         confetti << m.defineShape(rect(QRectF(-4, -6, 8, 12)), Fill::solid(c));
@@ -356,8 +355,8 @@ void buildFallingFromSky(Movie &m, double seconds)
     const int tailShapeL = m.defineShape(tailL, Fill::solid(DarkRed));
     const int tailShapeR = m.defineShape(mirror.map(tailL), Fill::solid(DarkRed));
     const QRectF ribbon(-160, -40, 320, 80);
-    const int ribbonShape = m.defineShape(roundedRect(ribbon, 14),
-                                          Fill::linear(ribbon.topLeft(), ribbon.bottomLeft(), redStops()), Gold, 3);
+    const int ribbonShape = m.defineShape(
+        roundedRect(ribbon, 14), Fill::linear(ribbon.topLeft(), ribbon.bottomLeft(), redStops()), Gold, 3);
     const int words = m.defineImage(textImage(QStringLiteral("恭喜中奖"), 54, goldText(), DarkRed, 3), TextRatio);
     const int banner
         = m.defineGroup({{tailShapeL, {}}, {tailShapeR, {}}, {ribbonShape, {}}, {words, Transform::at(0, 1)}});
@@ -397,17 +396,17 @@ void buildFallingFromSky(Movie &m, double seconds)
                 p.scaleY = std::cos(age * spin * 2 * M_PI + phase);
             };
         }
-        Actor a {character, [=](double t, Pose &p) {
-                     const double age = t - start;
-                     if (age < 0)
-                         return false;
-                     const double y = -30 + v0 * age + 0.5 * 260 * age * age;
-                     if (y > Stage + 40)
-                         return false;
-                     p = pose(x + sway * std::sin(age * 2 + phase), y);
-                     style(age, p);
-                     return true;
-                 }};
+        Actor a{character, [=](double t, Pose &p) {
+                    const double age = t - start;
+                    if (age < 0)
+                        return false;
+                    const double y = -30 + v0 * age + 0.5 * 260 * age * age;
+                    if (y > Stage + 40)
+                        return false;
+                    p = pose(x + sway * std::sin(age * 2 + phase), y);
+                    style(age, p);
+                    return true;
+                }};
         (i % 2 ? front : behind) << a;
     }
 
@@ -417,27 +416,27 @@ void buildFallingFromSky(Movie &m, double seconds)
         const double x = 120 + i * 40;
         const double land = 1.25 + i * 0.22 + (i % 2) * 0.1;
         const double restY = bannerTop - 13;
-        settled << Actor {coin, [=](double t, Pose &p) {
-                              const double fall = 0.55;
-                              const double age = t - (land - fall);
-                              if (age < 0)
-                                  return false;
-                              double y;
-                              if (age < fall) {
-                                  const double q = age / fall;
-                                  y = -30 + (restY + 30) * q * q;
-                              } else {
-                                  const double b = age - fall;
-                                  y = restY - std::max(0.0, 14 * std::sin(b * 9) * std::exp(-b * 6));
-                              }
-                              p = pose(x, y, 1);
-                              p.scaleX = age < fall ? std::cos(age * 10) : 1;
-                              return true;
-                          }};
+        settled << Actor{coin, [=](double t, Pose &p) {
+                             const double fall = 0.55;
+                             const double age = t - (land - fall);
+                             if (age < 0)
+                                 return false;
+                             double y;
+                             if (age < fall) {
+                                 const double q = age / fall;
+                                 y = -30 + (restY + 30) * q * q;
+                             } else {
+                                 const double b = age - fall;
+                                 y = restY - std::max(0.0, 14 * std::sin(b * 9) * std::exp(-b * 6));
+                             }
+                             p = pose(x, y, 1);
+                             p.scaleX = age < fall ? std::cos(age * 10) : 1;
+                             return true;
+                         }};
     }
 
     QList<Actor> all = behind;
-    all << Actor {banner, bannerPose};
+    all << Actor{banner, bannerPose};
     all << settled << front;
     play(m, all, seconds);
 }
@@ -460,8 +459,7 @@ void buildFireworks(Movie &m, double seconds)
     };
     const int rocket = m.defineShape(circle(4), Fill::radial(QPointF(), 5, stops({{0, Qt::white}, {1, Gold}})));
     const int trail = m.defineShape(circle(2.5), Fill::solid(QColor(0xFF, 0xC0, 0x40, 200)));
-    const int flash = m.defineShape(
-        star(40, 12, 8),
+    const int flash = m.defineShape(star(40, 12, 8),
         Fill::radial(QPointF(), 40, stops({{0, QColor(0xFF, 0xFF, 0xF0)}, {1, QColor(0xFF, 0xE0, 0x70)}})));
     const int words
         = m.defineImage(textImage(QStringLiteral("恭喜发财"), 60, redText(), QColor(0xFF, 0xE2, 0x6A), 3), TextRatio);
@@ -474,49 +472,49 @@ void buildFireworks(Movie &m, double seconds)
         // The rocket and its trail.
         for (int k = 0; k < 4; ++k) {
             const double lag = k * 0.05;
-            actors << Actor {k == 0 ? rocket : trail, [=](double t, Pose &p) {
-                                 const double q = (t - b.launch - lag) / rise;
-                                 if (q < 0 || q >= 1)
-                                     return false;
-                                 p = pose(b.x + 6 * std::sin(q * 6), Stage + 10 - (Stage + 10 - b.y) * easeOutCubic(q),
-                                          1 - k * 0.15, 0, 1 - k * 0.2);
-                                 return true;
-                             }};
+            actors << Actor{k == 0 ? rocket : trail, [=](double t, Pose &p) {
+                                const double q = (t - b.launch - lag) / rise;
+                                if (q < 0 || q >= 1)
+                                    return false;
+                                p = pose(b.x + 6 * std::sin(q * 6), Stage + 10 - (Stage + 10 - b.y) * easeOutCubic(q),
+                                    1 - k * 0.15, 0, 1 - k * 0.2);
+                                return true;
+                            }};
         }
         const double burstAt = b.launch + rise;
-        actors << Actor {flash, [=](double t, Pose &p) {
-                             const double q = (t - burstAt) / 0.3;
-                             if (q < 0 || q >= 1)
-                                 return false;
-                             p = pose(b.x, b.y, 0.3 + 0.9 * q, q * 40, 0.9 * (1 - q));
-                             return true;
-                         }};
+        actors << Actor{flash, [=](double t, Pose &p) {
+                            const double q = (t - burstAt) / 0.3;
+                            if (q < 0 || q >= 1)
+                                return false;
+                            p = pose(b.x, b.y, 0.3 + 0.9 * q, q * 40, 0.9 * (1 - q));
+                            return true;
+                        }};
         const int count = 22;
         for (int i = 0; i < count; ++i) {
             const double angle = 2 * M_PI * i / count + uni(rng) * 0.15;
             const double reach = 70 + uni(rng) * 25;
             const double life = 1.5 + uni(rng) * 0.4;
             const bool isStar = i % 2 == 0;
-            actors << Actor {isStar ? sparkA : sparkB, [=](double t, Pose &p) {
-                                 const double age = t - burstAt;
-                                 if (age < 0 || age > life)
-                                     return false;
-                                 const double r = reach * (1 - std::exp(-age * 3.2));
-                                 const double q = age / life;
-                                 p = pose(b.x + r * std::cos(angle), b.y + r * std::sin(angle) + 35 * age * age,
-                                          1.1 - 0.5 * q, age * 200, 1 - q * q);
-                                 return true;
-                             }};
+            actors << Actor{isStar ? sparkA : sparkB, [=](double t, Pose &p) {
+                                const double age = t - burstAt;
+                                if (age < 0 || age > life)
+                                    return false;
+                                const double r = reach * (1 - std::exp(-age * 3.2));
+                                const double q = age / life;
+                                p = pose(b.x + r * std::cos(angle), b.y + r * std::sin(angle) + 35 * age * age,
+                                    1.1 - 0.5 * q, age * 200, 1 - q * q);
+                                return true;
+                            }};
         }
     }
-    actors << Actor {words, [=](double t, Pose &p) {
-                         const double q = progress(t, 1.1, 0.6);
-                         if (q <= 0)
-                             return false;
-                         const double glow = t > 1.8 ? 0.03 * std::sin((t - 1.8) * 7) : 0;
-                         p = pose(200, 318, 0.5 + 0.5 * easeOutBack(q) + glow, 0, clamp01(q * 2));
-                         return true;
-                     }};
+    actors << Actor{words, [=](double t, Pose &p) {
+                        const double q = progress(t, 1.1, 0.6);
+                        if (q <= 0)
+                            return false;
+                        const double glow = t > 1.8 ? 0.03 * std::sin((t - 1.8) * 7) : 0;
+                        p = pose(200, 318, 0.5 + 0.5 * easeOutBack(q) + glow, 0, clamp01(q * 2));
+                        return true;
+                    }};
     play(m, actors, seconds);
 }
 
@@ -535,14 +533,14 @@ void buildGoldenGlow(Movie &m, double seconds)
         rays.lineTo(190 * std::cos(a1), 190 * std::sin(a1));
         rays.closeSubpath();
     }
-    const int rayShape = m.defineShape(rays, Fill::radial(QPointF(), 190,
-                                                          stops({{0, QColor(0xFF, 0xF2, 0x9A, 230)},
-                                                                 {0.6, QColor(0xFF, 0xC8, 0x30, 120)},
-                                                                 {1, QColor(0xFF, 0xB0, 0x00, 0)}})));
-    const int halo = m.defineShape(circle(95), Fill::radial(QPointF(), 95,
-                                                            stops({{0, QColor(0xFF, 0xF8, 0xD0, 220)},
-                                                                   {0.7, QColor(0xFF, 0xD0, 0x40, 120)},
-                                                                   {1, QColor(0xFF, 0xC0, 0x20, 0)}})));
+    const int rayShape = m.defineShape(rays,
+        Fill::radial(QPointF(), 190,
+            stops({{0, QColor(0xFF, 0xF2, 0x9A, 230)}, {0.6, QColor(0xFF, 0xC8, 0x30, 120)},
+                {1, QColor(0xFF, 0xB0, 0x00, 0)}})));
+    const int halo = m.defineShape(circle(95),
+        Fill::radial(QPointF(), 95,
+            stops({{0, QColor(0xFF, 0xF8, 0xD0, 220)}, {0.7, QColor(0xFF, 0xD0, 0x40, 120)},
+                {1, QColor(0xFF, 0xC0, 0x20, 0)}})));
     const int words = m.defineImage(textImage(QStringLiteral("中奖啦"), 84, goldText(), DarkRed, 4), TextRatio);
     const int sub
         = m.defineImage(textImage(QStringLiteral("恭喜恭喜"), 30, redText(), QColor(0xFF, 0xF0, 0xA0), 2), TextRatio);
@@ -550,47 +548,48 @@ void buildGoldenGlow(Movie &m, double seconds)
     const int bigStar = m.defineShape(star(16, 7, 5), Fill::radial(QPointF(), 16, goldStops()), DarkGold, 1);
 
     QList<Actor> actors;
-    actors << Actor {rayShape, [](double t, Pose &p) {
-                         const double q = progress(t, 0, 0.5);
-                         p = pose(200, 200, easeOutCubic(q) * 1.0 + 0.02 * std::sin(t * 5), t * 35, 0.9 * q);
-                         return q > 0;
-                     }};
-    actors << Actor {halo, [](double t, Pose &p) {
-                         const double q = progress(t, 0.1, 0.4);
-                         p = pose(200, 200, 0.2 + 0.8 * easeOutCubic(q) + 0.05 * std::sin(t * 6), 0, q);
-                         return q > 0;
-                     }};
+    actors << Actor{rayShape, [](double t, Pose &p) {
+                        const double q = progress(t, 0, 0.5);
+                        p = pose(200, 200, easeOutCubic(q) * 1.0 + 0.02 * std::sin(t * 5), t * 35, 0.9 * q);
+                        return q > 0;
+                    }};
+    actors << Actor{halo, [](double t, Pose &p) {
+                        const double q = progress(t, 0.1, 0.4);
+                        p = pose(200, 200, 0.2 + 0.8 * easeOutCubic(q) + 0.05 * std::sin(t * 6), 0, q);
+                        return q > 0;
+                    }};
     for (int i = 0; i < 5; ++i) {
         const double a = -M_PI / 2 + 2 * M_PI * i / 5;
-        actors << Actor {bigStar, [=](double t, Pose &p) {
-                             const double q = progress(t, 0.6 + i * 0.08, 0.4);
-                             if (q <= 0)
-                                 return false;
-                             const double r = 130 + 8 * std::sin(t * 4 + i);
-                             const double turn = a + t * 0.6;
-                             p = pose(200 + r * std::cos(turn), 200 + r * std::sin(turn), easeOutBack(q), t * 90);
-                             return true;
-                         }};
+        actors << Actor{bigStar, [=](double t, Pose &p) {
+                            const double q = progress(t, 0.6 + i * 0.08, 0.4);
+                            if (q <= 0)
+                                return false;
+                            const double r = 130 + 8 * std::sin(t * 4 + i);
+                            const double turn = a + t * 0.6;
+                            p = pose(200 + r * std::cos(turn), 200 + r * std::sin(turn), easeOutBack(q), t * 90);
+                            return true;
+                        }};
     }
-    actors << Actor {words, [](double t, Pose &p) {
-                         const double q = progress(t, 0.2, 0.55);
-                         if (q <= 0)
-                             return false;
-                         const double pulse = t > 0.9 ? 0.04 * std::sin((t - 0.9) * 8) : 0;
-                         p = pose(200, 190, easeOutBack(q) + pulse, 0, clamp01(q * 3));
-                         return true;
-                     }};
-    actors << Actor {sub, [](double t, Pose &p) {
-                         const double q = progress(t, 0.8, 0.4);
-                         if (q <= 0)
-                             return false;
-                         p = pose(200, 262 + 20 * (1 - easeOutCubic(q)), 1, 0, q);
-                         return true;
-                     }};
+    actors << Actor{words, [](double t, Pose &p) {
+                        const double q = progress(t, 0.2, 0.55);
+                        if (q <= 0)
+                            return false;
+                        const double pulse = t > 0.9 ? 0.04 * std::sin((t - 0.9) * 8) : 0;
+                        p = pose(200, 190, easeOutBack(q) + pulse, 0, clamp01(q * 3));
+                        return true;
+                    }};
+    actors << Actor{sub, [](double t, Pose &p) {
+                        const double q = progress(t, 0.8, 0.4);
+                        if (q <= 0)
+                            return false;
+                        p = pose(200, 262 + 20 * (1 - easeOutCubic(q)), 1, 0, q);
+                        return true;
+                    }};
     for (int i = 0; i < 16; ++i) {
         const double a = uni(rng) * 2 * M_PI, r = 60 + uni(rng) * 130;
-        actors << Actor {spark, twinkle(200 + r * std::cos(a), 200 + r * std::sin(a), 0.3 + uni(rng) * 1.2,
-                                        0.6 + uni(rng) * 0.5, 0.6 + uni(rng) * 0.7)};
+        actors << Actor{spark,
+            twinkle(200 + r * std::cos(a), 200 + r * std::sin(a), 0.3 + uni(rng) * 1.2, 0.6 + uni(rng) * 0.5,
+                0.6 + uni(rng) * 0.7)};
     }
     play(m, actors, seconds);
 }
@@ -603,8 +602,8 @@ void buildLanterns(Movie &m, double seconds)
 
     // A lantern hangs from its origin, the point where the string is tied.
     const int string = m.defineShape(rect(QRectF(-1, 0, 2, 70)), Fill::solid(DarkGold));
-    const int cap = m.defineShape(roundedRect(QRectF(-22, -6, 44, 12), 3),
-                                  Fill::linear(QPointF(0, -6), QPointF(0, 6), goldStops()), DarkGold, 1);
+    const int cap = m.defineShape(
+        roundedRect(QRectF(-22, -6, 44, 12), 3), Fill::linear(QPointF(0, -6), QPointF(0, 6), goldStops()), DarkGold, 1);
     const int body = m.defineShape(ellipse(52, 44), Fill::radial(QPointF(-12, -12), 70, redStops()), DarkRed, 1.5);
     const int ribShape
         = m.defineShape(ellipse(34, 44), Fill::solid(QColor(0, 0, 0, 0)), QColor(0x8A, 0x08, 0x0C, 150), 1.5);
@@ -621,15 +620,9 @@ void buildLanterns(Movie &m, double seconds)
     const int knot = m.defineShape(circle(6), Fill::radial(QPointF(-2, -2), 8, goldStops()));
     const int fu
         = m.defineImage(textImage(QStringLiteral("福"), 46, goldText(), QColor(0x7A, 0x05, 0x08), 1.5), TextRatio);
-    const int lantern = m.defineGroup({{string, {}},
-                                       {cap, Transform::at(0, 72)},
-                                       {body, Transform::at(0, 120)},
-                                       {ribShape, Transform::at(0, 120)},
-                                       {ribInner, Transform::at(0, 120)},
-                                       {fu, Transform::at(0, 121)},
-                                       {cap, Transform::at(0, 168)},
-                                       {knot, Transform::at(0, 178)},
-                                       {tasselShape, Transform::at(0, 182)}});
+    const int lantern = m.defineGroup({{string, {}}, {cap, Transform::at(0, 72)}, {body, Transform::at(0, 120)},
+        {ribShape, Transform::at(0, 120)}, {ribInner, Transform::at(0, 120)}, {fu, Transform::at(0, 121)},
+        {cap, Transform::at(0, 168)}, {knot, Transform::at(0, 178)}, {tasselShape, Transform::at(0, 182)}});
     const int words
         = m.defineImage(textImage(QStringLiteral("好运连连"), 56, redText(), QColor(0xFF, 0xE2, 0x6A), 3), TextRatio);
     const int spark = defineSparkle(m, 12, QColor(0xFF, 0xD8, 0x40));
@@ -638,27 +631,28 @@ void buildLanterns(Movie &m, double seconds)
     for (int i = 0; i < 2; ++i) {
         const double x = i == 0 ? 100 : 300;
         const double delay = i * 0.2;
-        actors << Actor {lantern, [=](double t, Pose &p) {
-                             const double q = progress(t, 0.1 + delay, 0.9);
-                             if (q <= 0)
-                                 return false;
-                             const double y = -230 + 230 * easeOutBounce(q);
-                             const double swing = 9 * std::sin((t - delay) * 3.1 + (i ? 1.3 : 0)) * (0.4 + 0.6 * q);
-                             p = pose(x, y, 1, swing);
-                             return true;
-                         }};
+        actors << Actor{lantern, [=](double t, Pose &p) {
+                            const double q = progress(t, 0.1 + delay, 0.9);
+                            if (q <= 0)
+                                return false;
+                            const double y = -230 + 230 * easeOutBounce(q);
+                            const double swing = 9 * std::sin((t - delay) * 3.1 + (i ? 1.3 : 0)) * (0.4 + 0.6 * q);
+                            p = pose(x, y, 1, swing);
+                            return true;
+                        }};
     }
-    actors << Actor {words, [](double t, Pose &p) {
-                         const double q = progress(t, 1.0, 0.6);
-                         if (q <= 0)
-                             return false;
-                         p = pose(200, 330, 0.6 + 0.4 * easeOutBack(q) + (t > 1.7 ? 0.03 * std::sin((t - 1.7) * 7) : 0),
-                                  0, clamp01(q * 2));
-                         return true;
-                     }};
+    actors << Actor{words, [](double t, Pose &p) {
+                        const double q = progress(t, 1.0, 0.6);
+                        if (q <= 0)
+                            return false;
+                        p = pose(200, 330, 0.6 + 0.4 * easeOutBack(q) + (t > 1.7 ? 0.03 * std::sin((t - 1.7) * 7) : 0),
+                            0, clamp01(q * 2));
+                        return true;
+                    }};
     for (int i = 0; i < 12; ++i) {
-        actors << Actor {spark, twinkle(30 + uni(rng) * 340, 40 + uni(rng) * 320, 0.8 + uni(rng) * 1.4,
-                                        0.5 + uni(rng) * 0.5, 0.6 + uni(rng) * 0.6)};
+        actors << Actor{spark,
+            twinkle(30 + uni(rng) * 340, 40 + uni(rng) * 320, 0.8 + uni(rng) * 1.4, 0.5 + uni(rng) * 0.5,
+                0.6 + uni(rng) * 0.6)};
     }
     play(m, actors, seconds);
 }
@@ -686,7 +680,7 @@ int main(int argc, char **argv)
         {QStringLiteral("金光闪闪"), 3.5, buildGoldenGlow},
         {QStringLiteral("灯笼高挂"), 4.0, buildLanterns},
     };
-    QStringList ini {QStringLiteral("[movie]")};
+    QStringList ini{QStringLiteral("[movie]")};
     for (const Animation &a : animations) {
         Movie movie(Stage, Stage, Fps);
         a.build(movie, a.seconds);

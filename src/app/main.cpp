@@ -1,11 +1,11 @@
-#include "platform/AppDir.h"
-#include "startup/AppInfo.h"
-#include "shell/Fonts.h"
 #include "dialogs/MessageBox.h"
 #include "magicwindows/MagicView.h"
-#include "startup/Startup.h"
 #include "mainwindow/TfrmWin.h"
+#include "platform/AppDir.h"
 #include "shell/AppWindows.h"
+#include "shell/Fonts.h"
+#include "startup/AppInfo.h"
+#include "startup/Startup.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -20,9 +20,8 @@ int main(int argc, char *argv[])
     ld::gui::Fonts::install();
 
     ld::Startup startup;
-    const auto updateNotice = [](const QString &text, const QString &caption) {
-        ld::gui::MessageBox::information(nullptr, caption, text);
-    };
+    const auto updateNotice
+        = [](const QString &text, const QString &caption) { ld::gui::MessageBox::information(nullptr, caption, text); };
     if (startup.run(app.arguments().mid(1), updateNotice) != ld::Startup::Result::CreateWindows)
         return 0;
 

@@ -43,7 +43,7 @@ SoundDecoder *AudioPlayer::decoderFor(const QString &path)
         m_prepared.erase(it);
         break;
     }
-    Prepared p {key, info.lastModified(), info.size(), new SoundDecoder(path, this)};
+    Prepared p{key, info.lastModified(), info.size(), new SoundDecoder(path, this)};
     m_prepared.push_back(p);
     while (m_prepared.size() > kKeptPieces) {
         m_prepared.front().decoder->deleteLater();

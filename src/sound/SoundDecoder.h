@@ -10,7 +10,8 @@
 
 class QAudioBuffer;
 class QAudioDecoder;
-template <typename T> class QFutureWatcher;
+template <typename T>
+class QFutureWatcher;
 
 namespace ld {
 

@@ -14,7 +14,7 @@ class SoundPlayer : public QObject
 
 public:
     enum class Mode {
-        Closed, ///< no piece open
+        Closed,  ///< no piece open
         Stopped, ///< a piece is open and silent
         Playing,
     };

@@ -1,8 +1,8 @@
-#include "activity/ActivityStore.h"
-#include "platform/AppDir.h"
-#include "photos/Candidates.h"
-#include "store/Store.h"
 #include "TestSupport.h"
+#include "activity/ActivityStore.h"
+#include "photos/Candidates.h"
+#include "platform/AppDir.h"
+#include "store/Store.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -106,7 +106,7 @@ void TestActivityStore::saveAndLoadBack()
     a.hideBtn = true;
     a.hideClass = true;
     a.classes = {makeClass(QStringLiteral("三等奖"), 5), makeClass(QStringLiteral("一等奖"), 1),
-                 makeClass(QStringLiteral("二等奖"), 3)};
+        makeClass(QStringLiteral("二等奖"), 3)};
     a.classes[1].rec.MemoPrize = QStringLiteral("两行\r\n说明");
     a.classes[1].rec.Cols = 4;
     a.classes[1].rec.ShowPicName = 0;
@@ -145,18 +145,30 @@ void TestActivityStore::pathRules_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("stored");
-    QTest::newRow("relative picture") << "bkimg" << "pics/bk.jpg" << true;
-    QTest::newRow("relative picture, backslash") << "bkimg" << "pics\\bk.jpg" << true;
-    QTest::newRow("absolute music") << "music1" << "@/sound/a.wav" << true;
-    QTest::newRow("missing music") << "music2" << "sound/none.wav" << false;
-    QTest::newRow("folder instead of file") << "music2" << "sound" << false;
-    QTest::newRow("animation, extension in capitals") << "movie" << "从天而降" << true;
-    QTest::newRow("missing animation") << "movie" << "没有" << false;
-    QTest::newRow("animation given as its file") << "movie" << "从天而降.swf" << false;
-    QTest::newRow("photo folder") << "personlist" << "photos" << true;
-    QTest::newRow("missing photo folder") << "personlist" << "nophotos" << false;
-    QTest::newRow("prize picture") << "Pic" << "pics/bk.jpg" << true;
-    QTest::newRow("missing prize picture") << "Pic" << "pics/none.jpg" << false;
+    QTest::newRow("relative picture") << "bkimg"
+                                      << "pics/bk.jpg" << true;
+    QTest::newRow("relative picture, backslash") << "bkimg"
+                                                 << "pics\\bk.jpg" << true;
+    QTest::newRow("absolute music") << "music1"
+                                    << "@/sound/a.wav" << true;
+    QTest::newRow("missing music") << "music2"
+                                   << "sound/none.wav" << false;
+    QTest::newRow("folder instead of file") << "music2"
+                                            << "sound" << false;
+    QTest::newRow("animation, extension in capitals") << "movie"
+                                                      << "从天而降" << true;
+    QTest::newRow("missing animation") << "movie"
+                                       << "没有" << false;
+    QTest::newRow("animation given as its file") << "movie"
+                                                 << "从天而降.swf" << false;
+    QTest::newRow("photo folder") << "personlist"
+                                  << "photos" << true;
+    QTest::newRow("missing photo folder") << "personlist"
+                                          << "nophotos" << false;
+    QTest::newRow("prize picture") << "Pic"
+                                   << "pics/bk.jpg" << true;
+    QTest::newRow("missing prize picture") << "Pic"
+                                           << "pics/none.jpg" << false;
 }
 
 void TestActivityStore::pathRules()
@@ -174,11 +186,11 @@ void TestActivityStore::pathRules()
 
     Activity a = ActivityStore::load(*m_store, 3).activity;
     QString *target = field == "bkimg" ? &a.bkimg
-        : field == "music1"           ? &a.music1
-        : field == "music2"           ? &a.music2
-        : field == "movie"            ? &a.movie
-        : field == "personlist"       ? &a.personlist
-                                      : nullptr;
+        : field == "music1"            ? &a.music1
+        : field == "music2"            ? &a.music2
+        : field == "movie"             ? &a.movie
+        : field == "personlist"        ? &a.personlist
+                                       : nullptr;
     if (target) {
         *target = text;
     } else {
@@ -229,11 +241,11 @@ void TestActivityStore::runStateAndStateLine()
     QVERIFY(exec(s, "delete from w_bingoclass"));
     QVERIFY(exec(s, "insert into w_bingoclass(mid,classid,classname) values(2,2,'别的奖')"));
     for (const char *sql : {"insert into w_bingoclass(mid,classid,classname) values(1,0,'一等奖')",
-                            "insert into w_bingoclass(mid,classid,classname) values(1,1,'二等奖')",
-                            "insert into w_bingoclass(mid,classid,classname) values(1,2,'三等奖')",
-                            "insert into w_run(id,bingoid,btime,curclass,curbingonum) values(7,1,'',2,3)",
-                            "insert into w_rundetail(runid,classid,classname,bingoperson,personline) values(7,2,'三等奖','a',0)",
-                            "update w_bingo set runid=7 where id=1"})
+             "insert into w_bingoclass(mid,classid,classname) values(1,1,'二等奖')",
+             "insert into w_bingoclass(mid,classid,classname) values(1,2,'三等奖')",
+             "insert into w_run(id,bingoid,btime,curclass,curbingonum) values(7,1,'',2,3)",
+             "insert into w_rundetail(runid,classid,classname,bingoperson,personline) values(7,2,'三等奖','a',0)",
+             "update w_bingo set runid=7 where id=1"})
         QVERIFY2(exec(s, QString::fromUtf8(sql)), sql);
 
     const LoadedActivity l = ActivityStore::load(s, 1);
@@ -259,9 +271,9 @@ void TestActivityStore::runsWithoutWinnersDeletedOnLoad()
 {
     Store &s = *m_store;
     for (const char *sql : {"insert into w_run(id,bingoid,btime,curclass,curbingonum) values(1,1,'',3,1)",
-                            "insert into w_rundetail(runid,classid,classname,bingoperson,personline) values(1,3,'x','a',0)",
-                            "insert into w_run(id,bingoid,btime,curclass,curbingonum) values(2,3,'',2,0)",
-                            "update w_bingo set runid=2 where id=3"})
+             "insert into w_rundetail(runid,classid,classname,bingoperson,personline) values(1,3,'x','a',0)",
+             "insert into w_run(id,bingoid,btime,curclass,curbingonum) values(2,3,'',2,0)",
+             "update w_bingo set runid=2 where id=3"})
         QVERIFY2(exec(s, QString::fromUtf8(sql)), sql);
     ActivityStore::load(s, 5);
     QCOMPARE(scalar(s, "select count(*) from w_run where id=1").toInt(), 1);
@@ -274,8 +286,9 @@ void TestActivityStore::runsWithoutWinnersDeletedOnLoad()
 void TestActivityStore::failingSaveKeepsPreviousContent()
 {
     Store &s = *m_store;
-    QVERIFY(exec(s, "create trigger refuse before insert on w_bingoclass when new.classname='坏' "
-                    "begin select raise(abort, 'refused'); end"));
+    QVERIFY(exec(s,
+        "create trigger refuse before insert on w_bingoclass when new.classname='坏' "
+        "begin select raise(abort, 'refused'); end"));
     const QStringList before = storedClassNames(s, 1);
     QCOMPARE(before.size(), 4);
     Activity a = ActivityStore::load(s, 1).activity;

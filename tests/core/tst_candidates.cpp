@@ -1,6 +1,6 @@
-#include "platform/AppDir.h"
-#include "photos/Candidates.h"
 #include "TestSupport.h"
+#include "photos/Candidates.h"
+#include "platform/AppDir.h"
 
 #include <QDir>
 #include <QtTest>
@@ -25,16 +25,13 @@ void TestCandidates::listingOrder_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("other types are not candidates")
-        << QStringList{"photos/a.jpg", "photos/b.JPEG", "photos/c.bmp", "photos/d.gif", "photos/e.png",
-                       "photos/notes.txt"}
-        << "photos/" << QStringList{"a.jpg", "b.JPEG", "c.bmp", "d.gif"};
-    QTest::newRow("all jpg before any jpeg")
-        << QStringList{"p/z.jpg", "p/a.jpeg", "p/m.gif", "p/b.bmp"} << "p/"
-        << QStringList{"z.jpg", "a.jpeg", "b.bmp", "m.gif"};
-    QTest::newRow("names compared upper-cased")
-        << QStringList{"p/b.jpg", "p/A.jpg", "p/_x.jpg", "p/a1.JPG"} << "p/"
-        << QStringList{"A.jpg", "a1.JPG", "b.jpg", "_x.jpg"};
+    QTest::newRow("other types are not candidates") << QStringList{"photos/a.jpg", "photos/b.JPEG", "photos/c.bmp",
+        "photos/d.gif", "photos/e.png", "photos/notes.txt"}
+                                                    << "photos/" << QStringList{"a.jpg", "b.JPEG", "c.bmp", "d.gif"};
+    QTest::newRow("all jpg before any jpeg") << QStringList{"p/z.jpg", "p/a.jpeg", "p/m.gif", "p/b.bmp"} << "p/"
+                                             << QStringList{"z.jpg", "a.jpeg", "b.bmp", "m.gif"};
+    QTest::newRow("names compared upper-cased") << QStringList{"p/b.jpg", "p/A.jpg", "p/_x.jpg", "p/a1.JPG"} << "p/"
+                                                << QStringList{"A.jpg", "a1.JPG", "b.jpg", "_x.jpg"};
     QTest::newRow("matching subfolder listed and searched, others not")
         << QStringList{"p/a.jpg", "p/y.jpg", "p/old/", "p/old/o.jpg", "p/x.jpg/", "p/x.jpg/in.jpg", "p/x.jpg/in.gif"}
         << "p/" << QStringList{"a.jpg", "x.jpg", "x.jpg/in.jpg", "y.jpg"};

@@ -1,9 +1,9 @@
-#include "platform/Clock.h"
+#include "TestSupport.h"
 #include "draw/DrawEngine.h"
 #include "draw/DrawTexts.h"
 #include "draw/RandomSource.h"
+#include "platform/Clock.h"
 #include "store/Store.h"
-#include "TestSupport.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -16,7 +16,7 @@ using namespace ld::test;
 
 namespace {
 
-PrizeClass cls(const QString& name, int total, int screen, int cols = 0)
+PrizeClass cls(const QString &name, int total, int screen, int cols = 0)
 {
     PrizeClass c;
     c.name = name;
@@ -40,7 +40,7 @@ QStringList photos(int n)
     return list;
 }
 
-QSet<int> setOf(const QVector<int>& v)
+QSet<int> setOf(const QVector<int> &v)
 {
     return QSet<int>(v.begin(), v.end());
 }
@@ -76,7 +76,7 @@ struct Draw
     }
 
     /// Rolls `ticks` ticks after a Start, then stops; `lastTick` gets the screen at the stop.
-    StopResult stop(QVector<int>* lastTick = nullptr, int ticks = 3)
+    StopResult stop(QVector<int> *lastTick = nullptr, int ticks = 3)
     {
         TickResult t;
         for (int i = 0; i < ticks; ++i)
@@ -93,7 +93,7 @@ struct Draw
         return r;
     }
 
-    StopResult startAndStop(QVector<int>* lastTick = nullptr)
+    StopResult startAndStop(QVector<int> *lastTick = nullptr)
     {
         if (!start().rolling)
             return StopResult();
@@ -107,7 +107,7 @@ struct Draw
         return r;
     }
 
-    QList<QVariantList> rows(const QString& sql)
+    QList<QVariantList> rows(const QString &sql)
     {
         QList<QVariantList> out;
         QSqlQuery q(store.database());
@@ -121,16 +121,16 @@ struct Draw
         }
         return out;
     }
-    QVariant value(const QString& sql)
+    QVariant value(const QString &sql)
     {
         const QList<QVariantList> r = rows(sql);
         return r.isEmpty() ? QVariant() : r.first().first();
     }
-    bool exec(const QString& sql) { return QSqlQuery(store.database()).exec(sql); }
+    bool exec(const QString &sql) { return QSqlQuery(store.database()).exec(sql); }
     QVector<int> winnersOfRun(int runId)
     {
         QVector<int> out;
-        for (const QVariantList& r :
+        for (const QVariantList &r :
             rows(QStringLiteral("select personline from w_rundetail where runid=%1 order by id").arg(runId)))
             out << r.first().toInt();
         return out;
@@ -179,7 +179,7 @@ void TestDrawEngine::newRunIsRecorded()
 {
     Draw d;
     d.candidates = photos(10);
-    d.settings.classes = { cls("一等奖", 1, 1), cls("二等奖", 2, 2), cls("三等奖", 3, 3) };
+    d.settings.classes = {cls("一等奖", 1, 1), cls("二等奖", 2, 2), cls("三等奖", 3, 3)};
     const SetupResult r = d.open();
     QVERIFY(r.error.isEmpty());
     QCOMPARE(r.runState.curClass, 2);
@@ -193,7 +193,7 @@ void TestDrawEngine::newRunIsRecorded()
 
     const int runId = d.engine->currentRunId();
     QCOMPARE(d.rows(QStringLiteral("select bingoid,btime,curclass,curbingonum from w_run where id=%1").arg(runId)),
-        QList<QVariantList>({ { 1, QStringLiteral("2027-01-05 09:07:03"), 2, 0 } }));
+        QList<QVariantList>({{1, QStringLiteral("2027-01-05 09:07:03"), 2, 0}}));
     QCOMPARE(d.value(QStringLiteral("select runid from w_bingo where id=1")).toInt(), runId);
 }
 
@@ -202,10 +202,10 @@ void TestDrawEngine::stopsOfAClass_data()
     QTest::addColumn<int>("total");
     QTest::addColumn<int>("perStop");
     QTest::addColumn<QList<int>>("stops");
-    QTest::newRow("12 at 5 per stop") << 12 << 5 << QList<int>({ 5, 5, 2 });
-    QTest::newRow("3 at 5 per stop") << 3 << 5 << QList<int>({ 3 });
-    QTest::newRow("4 at 2 per stop") << 4 << 2 << QList<int>({ 2, 2 });
-    QTest::newRow("1 at 1 per stop") << 1 << 1 << QList<int>({ 1 });
+    QTest::newRow("12 at 5 per stop") << 12 << 5 << QList<int>({5, 5, 2});
+    QTest::newRow("3 at 5 per stop") << 3 << 5 << QList<int>({3});
+    QTest::newRow("4 at 2 per stop") << 4 << 2 << QList<int>({2, 2});
+    QTest::newRow("1 at 1 per stop") << 1 << 1 << QList<int>({1});
 }
 
 void TestDrawEngine::stopsOfAClass()
@@ -215,7 +215,7 @@ void TestDrawEngine::stopsOfAClass()
     QFETCH(QList<int>, stops);
     Draw d;
     d.candidates = photos(30);
-    d.settings.classes = { cls("二等奖", total, perStop) };
+    d.settings.classes = {cls("二等奖", total, perStop)};
     d.open();
     const int runId = d.engine->currentRunId();
 
@@ -239,7 +239,7 @@ void TestDrawEngine::stopsOfAClass()
                                                     .arg(size));
         for (int i = 0; i < size; ++i) {
             const int p = screen.at(size - 1 - i);
-            QCOMPARE(last.at(i), QVariantList({ 0, QStringLiteral("二等奖"), photo(p), p }));
+            QCOMPARE(last.at(i), QVariantList({0, QStringLiteral("二等奖"), photo(p), p}));
         }
         QCOMPARE(r.runState.curBingoNum, drawn);
         QCOMPARE(r.stateLine, DrawTexts::stateRunning(QStringLiteral("二等奖"), drawn));
@@ -258,7 +258,7 @@ void TestDrawEngine::exactWinnersForASeed()
     for (int round = 0; round < 2; ++round) {
         Draw d(20270105);
         d.candidates = photos(50);
-        d.settings.classes = { cls("一等奖", 4, 4) };
+        d.settings.classes = {cls("一等奖", 4, 4)};
         d.open();
         const StopResult r = d.startAndStop();
         QVERIFY(r.recorded);
@@ -269,14 +269,14 @@ void TestDrawEngine::exactWinnersForASeed()
             QCOMPARE(r.winners, first);
     }
     // The 64-bit Mersenne Twister is the same on every platform, and so are the winners of a seed.
-    QCOMPARE(first, QVector<int>({ 33, 26, 49, 4 }));
+    QCOMPARE(first, QVector<int>({33, 26, 49, 4}));
 }
 
 void TestDrawEngine::classProgressionAndEndOfRun()
 {
     Draw d;
     d.candidates = photos(10);
-    d.settings.classes = { cls("特等奖", 1, 1), cls("加奖", 0, 1), cls("一等奖", 2, 2), cls("预留", 0, 1) };
+    d.settings.classes = {cls("特等奖", 1, 1), cls("加奖", 0, 1), cls("一等奖", 2, 2), cls("预留", 0, 1)};
     const SetupResult setup = d.open();
     // A class without winners at the bottom is passed over: the next class is shown at once,
     // and the first Start moves to it.
@@ -308,11 +308,11 @@ void TestDrawEngine::classProgressionAndEndOfRun()
     QCOMPARE(d.run.curBingoNum, 0);
     QCOMPARE(d.engine->pressState(), PressState::Idle);
     QCOMPARE(d.rows(QStringLiteral("select curclass,curbingonum from w_run where id=%1").arg(runId)),
-        QList<QVariantList>({ { -1, 0 } }));
+        QList<QVariantList>({{-1, 0}}));
     QCOMPARE(d.value(QStringLiteral("select runid from w_bingo where id=1")).toInt(), -1);
     QCOMPARE(d.rows(QStringLiteral("select classid,classname from w_rundetail where runid=%1 order by id").arg(runId)),
         QList<QVariantList>(
-            { { 2, QStringLiteral("一等奖") }, { 2, QStringLiteral("一等奖") }, { 0, QStringLiteral("特等奖") } }));
+            {{2, QStringLiteral("一等奖")}, {2, QStringLiteral("一等奖")}, {0, QStringLiteral("特等奖")}}));
 
     // After the end a press only keeps the timer off; closing keeps the finished run.
     d.clock.advanceMs(1500);
@@ -327,10 +327,10 @@ void TestDrawEngine::runStateBeyondTheClassList()
 {
     Draw d;
     d.candidates = photos(10);
-    d.settings.classes = { cls("一等奖", 1, 1) };
+    d.settings.classes = {cls("一等奖", 1, 1)};
     QVERIFY(d.exec(
         QStringLiteral("insert into w_run(bingoid,btime,curclass,curbingonum) values(1,'2026-12-31 20:00:00',4,0)")));
-    d.run = RunState { 4, 0 };
+    d.run = RunState{4, 0};
     const SetupResult r = d.open();
     QCOMPARE(r.classView.kind, ClassView::Unchanged);
     QVERIFY(!d.start().rolling);
@@ -350,7 +350,7 @@ void TestDrawEngine::closingAtOnceDeletesTheRun()
     QFETCH(int, lowestTotal);
     Draw d;
     d.candidates = photos(10);
-    d.settings.classes = { cls("一等奖", 1, 1), cls("二等奖", lowestTotal, 1) };
+    d.settings.classes = {cls("一等奖", 1, 1), cls("二等奖", lowestTotal, 1)};
     d.open();
     const int runId = d.engine->currentRunId();
     QVERIFY(runId > 0);
@@ -369,7 +369,7 @@ void TestDrawEngine::resumeAfterClosingMidClass()
 {
     Draw d;
     d.candidates = photos(16);
-    d.settings.classes = { cls("一等奖", 2, 2), cls("二等奖", 12, 5) };
+    d.settings.classes = {cls("一等奖", 2, 2), cls("二等奖", 12, 5)};
     d.open();
     const int runId = d.engine->currentRunId();
     const StopResult first = d.startAndStop();
@@ -386,7 +386,7 @@ void TestDrawEngine::resumeAfterClosingMidClass()
     QCOMPARE(again.runState.curBingoNum, 5);
     QCOMPARE(again.classView.name, QStringLiteral("二等奖"));
     QCOMPARE(again.classView.curBingoNum, 5);
-    QStringList list = { QStringLiteral("二等奖") };
+    QStringList list = {QStringLiteral("二等奖")};
     for (int p : first.winners)
         list << photo(p);
     QCOMPARE(again.listLines, list);
@@ -426,7 +426,7 @@ void TestDrawEngine::repairGoesBackToARaisedClass()
     const int finished = d.value(QStringLiteral("select max(id) from w_run")).toInt();
 
     d.candidates = photos(10);
-    d.settings.classes = { cls("一等奖", 1, 1), cls("二等奖", 2, 2) };
+    d.settings.classes = {cls("一等奖", 1, 1), cls("二等奖", 2, 2)};
     d.open();
     const int runId = d.engine->currentRunId();
     QVERIFY(d.startAndStop().recorded);
@@ -439,9 +439,9 @@ void TestDrawEngine::repairGoesBackToARaisedClass()
     QTEST(r.runState.curClass, "curClass");
     QTEST(r.runState.curBingoNum, "curBingoNum");
     QCOMPARE(d.rows(QStringLiteral("select curclass,curbingonum from w_run where id=%1").arg(runId)),
-        QList<QVariantList>({ { r.runState.curClass, r.runState.curBingoNum } }));
+        QList<QVariantList>({{r.runState.curClass, r.runState.curBingoNum}}));
     QCOMPARE(d.rows(QStringLiteral("select curclass,curbingonum from w_run where id=%1").arg(finished)),
-        QList<QVariantList>({ { -1, 0 } }));
+        QList<QVariantList>({{-1, 0}}));
     if (raisedTo == 3) {
         QCOMPARE(r.classView.name, QStringLiteral("二等奖"));
         const StartResult s = d.start();
@@ -457,9 +457,9 @@ void TestDrawEngine::pressGapBusyAndEscape()
 {
     Draw d;
     d.candidates = photos(10);
-    d.settings.classes = { cls("一等奖", 4, 2) };
+    d.settings.classes = {cls("一等奖", 4, 2)};
     d.open();
-    DrawEngine& e = *d.engine;
+    DrawEngine &e = *d.engine;
 
     // The first press counts at once.
     QCOMPARE(e.press(), PressAction::Start);
@@ -501,14 +501,14 @@ void TestDrawEngine::presetWinnersFirst()
     QFETCH(int, perStop);
     Draw d(perStop);
     d.candidates = photos(20);
-    d.settings.classes = { cls("一等奖", 1, 1), cls("二等奖", perStop == 5 ? 5 : 4, perStop) };
+    d.settings.classes = {cls("一等奖", 1, 1), cls("二等奖", perStop == 5 ? 5 : 4, perStop)};
     QVERIFY(
         writeAll(d.dir.file("bingo1.txt"), "[二等奖]\r\np003\r\nC:\\photos\\p007.jpg\r\np011\r\n[一等奖]\r\np015\r\n"));
     const SetupResult setup = d.open();
     QVERIFY(setup.presetMessages.isEmpty());
-    QCOMPARE(d.engine->classPresets(), QStringList({ photo(3), photo(7), photo(11) }));
+    QCOMPARE(d.engine->classPresets(), QStringList({photo(3), photo(7), photo(11)}));
 
-    const QSet<int> presets = { 3, 7, 11 };
+    const QSet<int> presets = {3, 7, 11};
     QSet<int> won;
     const StopResult first = d.startAndStop();
     QVERIFY(first.recorded);
@@ -537,15 +537,15 @@ void TestDrawEngine::presetWinnersFirst()
 
     QVERIFY(d.start().rolling);
     const StopResult top = d.stop();
-    QCOMPARE(top.winners, QVector<int>({ 15 }));
-    QCOMPARE(top.winnerPaths, QStringList({ photo(15) }));
+    QCOMPARE(top.winners, QVector<int>({15}));
+    QCOMPARE(top.winnerPaths, QStringList({photo(15)}));
 }
 
 void TestDrawEngine::presetsOfOtherClassesNeverDrawnAtRandom()
 {
     Draw d(3);
     d.candidates = photos(10);
-    d.settings.classes = { cls("一等奖", 2, 2), cls("二等奖", 8, 4) };
+    d.settings.classes = {cls("一等奖", 2, 2), cls("二等奖", 8, 4)};
     QVERIFY(writeAll(d.dir.file("bingo.txt"), "[一等奖]\r\np000\r\np001\r\n"));
     d.open();
     QVERIFY(d.engine->classPresets().isEmpty());
@@ -559,8 +559,8 @@ void TestDrawEngine::presetsOfOtherClassesNeverDrawnAtRandom()
         QVERIFY(r.redrawn); // the screen is drawn anew even without presets of the class
         second += setOf(r.winners);
     }
-    QCOMPARE(second, QSet<int>({ 2, 3, 4, 5, 6, 7, 8, 9 }));
-    QCOMPARE(setOf(d.startAndStop().winners), QSet<int>({ 0, 1 }));
+    QCOMPARE(second, QSet<int>({2, 3, 4, 5, 6, 7, 8, 9}));
+    QCOMPARE(setOf(d.startAndStop().winners), QSet<int>({0, 1}));
 }
 
 void TestDrawEngine::repeatWinners_data()
@@ -576,7 +576,7 @@ void TestDrawEngine::repeatWinners()
     Draw d(11);
     d.candidates = photos(allowRepeat ? 4 : 9);
     d.settings.allowRepeat = allowRepeat;
-    d.settings.classes = { cls("一等奖", 3, 3), cls("二等奖", allowRepeat ? 14 : 6, 3) };
+    d.settings.classes = {cls("一等奖", 3, 3), cls("二等奖", allowRepeat ? 14 : 6, 3)};
     d.open();
     QVector<int> all;
     for (;;) {
@@ -609,14 +609,14 @@ void TestDrawEngine::shortOfCandidates()
         Draw d;
         d.candidates = photos(3);
         d.settings.allowRepeat = true;
-        d.settings.classes = { cls("一等奖", 5, 5) };
+        d.settings.classes = {cls("一等奖", 5, 5)};
         d.open();
         QVERIFY(d.start().rolling);
         QVector<int> screen;
         const StopResult r = d.stop(&screen);
         QCOMPARE(screen.size(), 3);
         QVERIFY(r.recorded);
-        QCOMPARE(setOf(r.winners), QSet<int>({ 0, 1, 2 }));
+        QCOMPARE(setOf(r.winners), QSet<int>({0, 1, 2}));
         QCOMPARE(r.message, DrawTexts::shortOfCandidates(3, 5));
         QCOMPARE(r.runState.curBingoNum, 3);
     }
@@ -624,7 +624,7 @@ void TestDrawEngine::shortOfCandidates()
     {
         Draw d;
         d.candidates = photos(5);
-        d.settings.classes = { cls("一等奖", 3, 3), cls("二等奖", 3, 3) };
+        d.settings.classes = {cls("一等奖", 3, 3), cls("二等奖", 3, 3)};
         d.open();
         QCOMPARE(d.startAndStop().winners.size(), 3);
         const StopResult few = d.startAndStop();
@@ -659,7 +659,7 @@ void TestDrawEngine::failedRecordingWritesNothing()
     QFETCH(bool, recoverable);
     Draw d(8);
     d.candidates = photos(10);
-    d.settings.classes = { cls("一等奖", 6, 2) };
+    d.settings.classes = {cls("一等奖", 6, 2)};
     QVERIFY(writeAll(d.dir.file("bingo1.txt"), "[一等奖]\r\np005\r\np006\r\np007\r\n"));
     d.open();
     const int runId = d.engine->currentRunId();
@@ -689,7 +689,7 @@ void TestDrawEngine::failedRecordingWritesNothing()
     const StopResult retry = d.startAndStop();
     QVERIFY(retry.recorded);
     QCOMPARE(retry.runState.curBingoNum, 4);
-    QVERIFY(setOf(ok.winners + retry.winners).contains({ 5, 6, 7 }));
+    QVERIFY(setOf(ok.winners + retry.winners).contains({5, 6, 7}));
     QCOMPARE(d.winnersOfRun(runId), ok.winners + retry.winners);
 }
 

@@ -1,5 +1,5 @@
-#include "draw/DrawLayout.h"
 #include "TestSupport.h"
+#include "draw/DrawLayout.h"
 
 #include <QtTest>
 

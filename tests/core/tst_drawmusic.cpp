@@ -1,6 +1,6 @@
-#include "sound/DrawMusic.h"
 #include "FakeSoundPlayer.h"
 #include "TestSupport.h"
+#include "sound/DrawMusic.h"
 
 #include <QDir>
 #include <QtTest>
@@ -211,7 +211,7 @@ void TestDrawMusic::mpNotify()
     player.log.clear();
 
     music.mpNotify();
-    const QStringList replay {"rewind", "open bk.wav", "play loop"};
+    const QStringList replay{"rewind", "open bk.wav", "play loop"};
     QCOMPARE(player.log, startsOver ? replay : QStringList());
 }
 

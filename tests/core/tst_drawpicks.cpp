@@ -1,6 +1,6 @@
-#include "photos/CandidateIndex.h"
 #include "draw/DrawPicks.h"
 #include "draw/RandomSource.h"
+#include "photos/CandidateIndex.h"
 
 #include <QtTest>
 
@@ -11,7 +11,7 @@ using namespace ld;
 namespace {
 
 /// Chi-square over `counts` against equal expectations; fails when it exceeds the 0.05 % point.
-bool looksUniform(const QVector<qint64>& counts, QByteArray* why)
+bool looksUniform(const QVector<qint64> &counts, QByteArray *why)
 {
     const int k = int(counts.size());
     qint64 total = 0;
@@ -57,7 +57,7 @@ private slots:
 void TestDrawPicks::positionsStayInRange()
 {
     Mt64Random random(7);
-    for (int n : { 1, 2, 3, 1000, std::numeric_limits<int>::max() }) {
+    for (int n : {1, 2, 3, 1000, std::numeric_limits<int>::max()}) {
         for (int i = 0; i < 2000; ++i) {
             const int p = random.position(n);
             QVERIFY2(p >= 0 && p < n, qPrintable(QString::number(p) + QStringLiteral(" of ") + QString::number(n)));
@@ -73,13 +73,13 @@ void TestDrawPicks::rejectionRemovesModuloBias()
 {
     // 2^64 leaves 1 over a multiple of 3: the top value would favour 0 and must be drawn again.
     const quint64 max = ~quint64(0);
-    QList<quint64> stream = { max, 5 };
+    QList<quint64> stream = {max, 5};
     QCOMPARE(uniformBelow(3, [&] { return stream.takeFirst(); }), quint64(2));
     QVERIFY(stream.isEmpty());
-    stream = { max - 1, 7 };
+    stream = {max - 1, 7};
     QCOMPARE(uniformBelow(3, [&] { return stream.takeFirst(); }), (max - 1) % 3);
     // A power of two never needs a second draw.
-    stream = { max };
+    stream = {max};
     QCOMPARE(uniformBelow(8, [&] { return stream.takeFirst(); }), quint64(7));
 }
 
@@ -170,9 +170,9 @@ void TestDrawPicks::redrawRules()
     const QStringList list = names(10);
     const CandidateIndex index(list);
     std::vector<char> won(10, 0), reserved(10, 0);
-    for (int p : { 1, 2, 3, 8 })
+    for (int p : {1, 2, 3, 8})
         reserved[size_t(p)] = 1; // presets: 1, 2, 3 of this class, 8 of another
-    won[3] = 1; // preset 3 has won already
+    won[3] = 1;                  // preset 3 has won already
     won[5] = 1;
     DrawPicks::RedrawInput in;
     in.index = &index;
@@ -183,7 +183,7 @@ void TestDrawPicks::redrawRules()
     QSet<int> firstCells;
     for (int round = 0; round < 200; ++round) {
         // Preset 1 listed twice (in another letter case), 3 has won: 1 and 2 are certain, the rest chance.
-        QStringList presets = { list[1], list[2], list[3], list[1].toUpper() };
+        QStringList presets = {list[1], list[2], list[3], list[1].toUpper()};
         in.cells = 5;
         const QVector<int> winners = DrawPicks::redraw(random, in, presets);
         QCOMPARE(winners.size(), 5);
@@ -191,7 +191,7 @@ void TestDrawPicks::redrawRules()
         const QSet<int> set(winners.begin(), winners.end());
         QCOMPARE(set.size(), 5);
         QVERIFY(set.contains(1) && set.contains(2));
-        for (int never : { 3, 5, 8 })
+        for (int never : {3, 5, 8})
             QVERIFY(!set.contains(never));
         firstCells.insert(winners.first());
     }
@@ -200,16 +200,16 @@ void TestDrawPicks::redrawRules()
 
     // More cells than eligible candidates: those there are, no endless search.
     in.cells = 9;
-    QStringList presets = { list[2] };
+    QStringList presets = {list[2]};
     const QVector<int> few = DrawPicks::redraw(random, in, presets);
-    QCOMPARE(QSet<int>(few.begin(), few.end()), QSet<int>({ 0, 2, 4, 6, 7, 9 }));
+    QCOMPARE(QSet<int>(few.begin(), few.end()), QSet<int>({0, 2, 4, 6, 7, 9}));
 
     // With repeats allowed a winner can come again, a reserved candidate still not.
     in.allowRepeat = true;
-    presets = { list[3] };
+    presets = {list[3]};
     in.cells = 8;
     const QVector<int> again = DrawPicks::redraw(random, in, presets);
-    QCOMPARE(QSet<int>(again.begin(), again.end()), QSet<int>({ 0, 3, 4, 5, 6, 7, 9 }));
+    QCOMPARE(QSet<int>(again.begin(), again.end()), QSet<int>({0, 3, 4, 5, 6, 7, 9}));
 }
 
 QTEST_GUILESS_MAIN(TestDrawPicks)

@@ -7,7 +7,7 @@ using namespace ld;
 namespace {
 
 FontSpec spec(int charset, const QString &face, qint32 color, int size, bool bold = false, bool italic = false,
-              bool underline = false, bool strikeOut = false)
+    bool underline = false, bool strikeOut = false)
 {
     FontSpec f;
     f.charset = charset;
@@ -49,11 +49,9 @@ void TestFontDescriptor::split_data()
     QTest::newRow("default descriptor") << "134,幼圆,16777215,14,1,0,0,0"
                                         << QStringList{"134", "幼圆", "16777215", "14", "1", "0", "0", "0"};
     QTest::newRow("quoted face with blanks")
-        << "0,\"Times New Roman\",0,12,0,0,0,0"
-        << QStringList{"0", "Times New Roman", "0", "12", "0", "0", "0", "0"};
+        << "0,\"Times New Roman\",0,12,0,0,0,0" << QStringList{"0", "Times New Roman", "0", "12", "0", "0", "0", "0"};
     QTest::newRow("blanks end unquoted fields")
-        << "0,Times New Roman,0,12,0,0,0,0"
-        << QStringList{"0", "Times", "New", "Roman", "0", "12", "0", "0", "0", "0"};
+        << "0,Times New Roman,0,12,0,0,0,0" << QStringList{"0", "Times", "New", "Roman", "0", "12", "0", "0", "0", "0"};
     QTest::newRow("doubled quote") << "\"a\"\"b\",c" << QStringList{"a\"b", "c"};
     QTest::newRow("comma inside quotes") << "\"a,b\",c" << QStringList{"a,b", "c"};
     QTest::newRow("trailing comma adds a field") << "a," << QStringList{"a", ""};
@@ -86,11 +84,14 @@ void TestFontDescriptor::textToFont_data()
     QTest::newRow("seven fields") << "134,幼圆,16777215,14,1,1,1" << main;
     QTest::newRow("nine fields") << "134,幼圆,16777215,14,1,1,1,1,1" << main;
     QTest::newRow("empty") << "" << main;
-    QTest::newRow("only 1 turns a style on") << "134,幼圆,255,14,true,2,1,01" << spec(134, "幼圆", 255, 14, false, false, true);
-    QTest::newRow("trailing comma is the eighth field") << "134,幼圆,255,14,1,1,1," << spec(134, "幼圆", 255, 14, true, true, true);
+    QTest::newRow("only 1 turns a style on")
+        << "134,幼圆,255,14,true,2,1,01" << spec(134, "幼圆", 255, 14, false, false, true);
+    QTest::newRow("trailing comma is the eighth field")
+        << "134,幼圆,255,14,1,1,1," << spec(134, "幼圆", 255, 14, true, true, true);
     QTest::newRow("not numbers") << "x,宋体,y,z,0,0,0,0" << spec(0, "宋体", 0, 9);
     QTest::newRow("character set keeps its low byte") << "300,宋体,0,9,0,0,0,0" << spec(44, "宋体", 0, 9);
-    QTest::newRow("system colour") << "1,宋体,-16777208,9,0,0,0,1" << spec(1, "宋体", WindowTextColor, 9, false, false, false, true);
+    QTest::newRow("system colour") << "1,宋体,-16777208,9,0,0,0,1"
+                                   << spec(1, "宋体", WindowTextColor, 9, false, false, false, true);
     QTest::newRow("colour out of 32 bits") << "0,宋体,4294967295,9,0,0,0,0" << spec(0, "宋体", 0, 9);
 }
 

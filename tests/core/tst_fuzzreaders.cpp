@@ -11,28 +11,28 @@
 
 namespace {
 
-using Reader = int (*)(const uint8_t*, size_t);
+using Reader = int (*)(const uint8_t *, size_t);
 
 struct Target
 {
-    const char* corpus;
+    const char *corpus;
     Reader read;
 };
 
 const Target kTargets[] = {
-    { "fontdescriptor", ld::fuzz::fontDescriptor },
-    { "presetwinners", ld::fuzz::presetWinners },
-    { "inifile", ld::fuzz::iniFile },
-    { "versionanswer", ld::fuzz::versionAnswer },
-    { "picturecheck", ld::fuzz::pictureCheck },
+    {"fontdescriptor", ld::fuzz::fontDescriptor},
+    {"presetwinners", ld::fuzz::presetWinners},
+    {"inifile", ld::fuzz::iniFile},
+    {"versionanswer", ld::fuzz::versionAnswer},
+    {"picturecheck", ld::fuzz::pictureCheck},
 };
 
 /// Bytes that mean something to the readers, so that mutations reach their branches.
-const QByteArray kTokens[] = { ",", "\"", "\"\"", "[", "]", "=", "\r\n", "\n", "\r", ";", "\xEF\xBB\xBF", "-2147483648",
+const QByteArray kTokens[] = {",", "\"", "\"\"", "[", "]", "=", "\r\n", "\n", "\r", ";", "\xEF\xBB\xBF", "-2147483648",
     "2147483647", "\xFF\xD8", "\xFF\xD9", "\xFF\xDA\x00\x02", "GIF89a", "\x21\xF9", "\x2C", "\x00", ".jpg", "D:\\",
-    "王总", "[kestra]", "ignoreupdate" };
+    "王总", "[kestra]", "ignoreupdate"};
 
-QByteArray mutate(QByteArray bytes, std::mt19937_64& gen)
+QByteArray mutate(QByteArray bytes, std::mt19937_64 &gen)
 {
     const auto below = [&](qsizetype n) { return n > 0 ? qsizetype(gen() % quint64(n)) : 0; };
     for (int edits = 1 + int(gen() % 8); edits > 0; --edits) {
@@ -85,10 +85,10 @@ void TestFuzzReaders::randomInputs_data()
 void TestFuzzReaders::randomInputs()
 {
     QFETCH(int, target);
-    const Target& t = kTargets[target];
+    const Target &t = kTargets[target];
     QList<QByteArray> seeds;
     const QDir corpus(QStringLiteral(LUCKYDRAW_FUZZ_CORPUS_DIR "/") + QLatin1String(t.corpus));
-    for (const QString& name : corpus.entryList(QDir::Files)) {
+    for (const QString &name : corpus.entryList(QDir::Files)) {
         QFile f(corpus.filePath(name));
         QVERIFY(f.open(QIODevice::ReadOnly));
         seeds << f.readAll();
@@ -97,16 +97,16 @@ void TestFuzzReaders::randomInputs()
 
     // A failed check aborts the test program with the check's text.
     std::mt19937_64 gen(20270105 + quint64(target));
-    const auto feed = [&](const QByteArray& bytes) {
-        t.read(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    const auto feed = [&](const QByteArray &bytes) {
+        t.read(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
     };
-    for (const QByteArray& seed : seeds)
+    for (const QByteArray &seed : seeds)
         feed(seed);
     for (int i = 0; i < 20000; ++i)
         feed(mutate(seeds.at(int(gen() % quint64(seeds.size()))), gen));
     for (int i = 0; i < 2000; ++i) {
         QByteArray noise(qsizetype(gen() % 4096), Qt::Uninitialized);
-        for (char& c : noise)
+        for (char &c : noise)
             c = char(gen());
         feed(noise);
     }

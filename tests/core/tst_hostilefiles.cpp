@@ -1,16 +1,16 @@
 // Files operators bring that are damaged or are not what their names say: photos cut short,
 // preset-winners files of noise or of thousands of lines, settings files of random bytes.
 
-#include "photos/CandidateIndex.h"
-#include "photos/Candidates.h"
+#include "TestSupport.h"
 #include "draw/DrawEngine.h"
-#include "platform/IniFile.h"
-#include "magic/MagicLibrary.h"
-#include "photos/PhotoCache.h"
 #include "draw/PresetWinners.h"
 #include "draw/RandomSource.h"
+#include "magic/MagicLibrary.h"
+#include "photos/CandidateIndex.h"
+#include "photos/Candidates.h"
+#include "photos/PhotoCache.h"
+#include "platform/IniFile.h"
 #include "store/Store.h"
-#include "TestSupport.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -28,7 +28,7 @@ QByteArray randomBytes(qsizetype size, quint64 seed)
 {
     std::mt19937_64 gen(seed);
     QByteArray bytes(size, Qt::Uninitialized);
-    for (char& c : bytes)
+    for (char &c : bytes)
         c = char(gen());
     return bytes;
 }
@@ -49,7 +49,7 @@ QByteArray jpeg(QSize size, QColor colour)
 }
 
 /// `photo` with a camera's thumbnail (a whole JPEG of its own) in an APP1 segment after its start.
-QByteArray withThumbnail(const QByteArray& photo)
+QByteArray withThumbnail(const QByteArray &photo)
 {
     const QByteArray thumb = jpeg(QSize(32, 24), Qt::yellow);
     QByteArray segment = QByteArray("Exif\0\0", 6) + thumb;
@@ -64,16 +64,16 @@ QByteArray withThumbnail(const QByteArray& photo)
 
 const QRgb kErrorColour = qRgb(255, 0, 255);
 
-bool showsErrorPicture(const PhotoCache::Photo& photo)
+bool showsErrorPicture(const PhotoCache::Photo &photo)
 {
-    const QImage& image = photo.image;
+    const QImage &image = photo.image;
     if (image.isNull())
         return false;
     const QRgb c = image.pixel(image.width() / 2, image.height() / 2);
     return qAbs(qRed(c) - 255) < 24 && qGreen(c) < 24 && qAbs(qBlue(c) - 255) < 24;
 }
 
-PrizeClass cls(const QString& name, int total, int perStop)
+PrizeClass cls(const QString &name, int total, int perStop)
 {
     PrizeClass c;
     c.name = name;
@@ -142,7 +142,7 @@ void TestHostileFiles::damagedPhotos()
     QVERIFY(writeAll(dir.file(name), bytes));
 
     PhotoCache cache;
-    cache.start({ dir.file(name) }, QSize(160, 120), 0);
+    cache.start({dir.file(name)}, QSize(160, 120), 0);
     cache.waitForDone();
     const PhotoCache::Photo photo = cache.photo(0);
     QCOMPARE(photo.status, whole ? PhotoCache::Status::Ready : PhotoCache::Status::Broken);
@@ -158,17 +158,17 @@ void TestHostileFiles::drawGoesOnOverDamagedPhotos()
     QVERIFY(QDir().mkpath(folder));
     const QByteArray photo = jpeg(QSize(320, 240), Qt::darkGreen);
     const QByteArray gif = solidGif(QSize(200, 150), qRgb(30, 60, 200));
-    const QList<QPair<const char*, QByteArray>> files = {
-        { "a.jpg", photo },
-        { "b.jpg", QByteArray() },
-        { "c.jpg", photo.left(photo.size() / 2) },
-        { "d.gif", gif },
-        { "e.gif", QByteArray() },
-        { "f.gif", gif.left(gif.size() / 2) },
-        { "g.jpeg", photo },
-        { "h.bmp", randomBytes(999, 3) },
+    const QList<QPair<const char *, QByteArray>> files = {
+        {"a.jpg", photo},
+        {"b.jpg", QByteArray()},
+        {"c.jpg", photo.left(photo.size() / 2)},
+        {"d.gif", gif},
+        {"e.gif", QByteArray()},
+        {"f.gif", gif.left(gif.size() / 2)},
+        {"g.jpeg", photo},
+        {"h.bmp", randomBytes(999, 3)},
     };
-    for (const auto& f : files)
+    for (const auto &f : files)
         QVERIFY(writeAll(folder + QLatin1String(f.first), f.second));
     QStringList candidates;
     QCOMPARE(ListImageFiles(folder, candidates), int(files.size()));
@@ -195,7 +195,7 @@ void TestHostileFiles::drawGoesOnOverDamagedPhotos()
     Mt64Random random(11);
     DrawEngine engine(store, random);
     DrawSettings settings;
-    settings.classes = { cls(QStringLiteral("一等奖"), int(files.size()), 3) };
+    settings.classes = {cls(QStringLiteral("一等奖"), int(files.size()), 3)};
     settings.photoFolder = folder;
     QVERIFY(engine.open(settings, candidates, RunState()).error.isEmpty());
     QSet<int> won;
@@ -219,7 +219,7 @@ void TestHostileFiles::presetFileFromOutside_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("candidates");
-    QTest::addColumn<int>("presets"); // photo lines kept, -1: any
+    QTest::addColumn<int>("presets");    // photo lines kept, -1: any
     QTest::addColumn<int>("mismatches"); // lines dropped, -1: any
 
     QTest::newRow("5 MB of random bytes") << randomBytes(5 * 1024 * 1024, 4) << 100 << -1 << -1;
@@ -248,7 +248,7 @@ void TestHostileFiles::presetFileFromOutside()
     // Whatever the file holds, what is kept are headers and candidates.
     const CandidateIndex index(list);
     int photos = 0;
-    for (const QString& line : r.lines) {
+    for (const QString &line : r.lines) {
         if (!PresetWinners::isHeader(line)) {
             QVERIFY2(index.contains(line), qPrintable(line.left(80)));
             ++photos;
@@ -258,7 +258,7 @@ void TestHostileFiles::presetFileFromOutside()
         QCOMPARE(photos, presets);
     // The operator gets a few boxes, each of a readable size, and a count of the rest.
     QVERIFY(r.messages.size() <= PresetWinners::kMaxMismatchMessages + 1);
-    for (const QString& m : r.messages)
+    for (const QString &m : r.messages)
         QVERIFY(m.size() < 400);
     if (mismatches >= 0) {
         QCOMPARE(r.messages.size(), qMin(mismatches, PresetWinners::kMaxMismatchMessages + 1));

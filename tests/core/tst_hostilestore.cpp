@@ -2,13 +2,13 @@
 // it, the application folder is read-only, the disk is full. The operator is told, nothing is
 // half-written, and nothing recorded before is lost.
 
-#include "platform/AppDir.h"
+#include "RunRows.h"
+#include "TestSupport.h"
 #include "draw/DrawEngine.h"
 #include "draw/DrawTexts.h"
 #include "draw/RandomSource.h"
-#include "RunRows.h"
+#include "platform/AppDir.h"
 #include "store/Store.h"
-#include "TestSupport.h"
 
 #include <QDir>
 #include <QProcess>
@@ -35,7 +35,7 @@ namespace {
 class SmallDisk
 {
 public:
-    SmallDisk(const QString& dir, int kilobytes)
+    SmallDisk(const QString &dir, int kilobytes)
         : m_dir(QFile::encodeName(dir))
     {
 #ifdef Q_OS_LINUX
@@ -71,7 +71,7 @@ private:
 };
 
 /// Writes a file until the disk takes no more.
-bool fillDisk(const QString& path)
+bool fillDisk(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
@@ -81,7 +81,7 @@ bool fillDisk(const QString& path)
     return true;
 }
 
-PrizeClass cls(const QString& name, int total, int perStop)
+PrizeClass cls(const QString &name, int total, int perStop)
 {
     PrizeClass c;
     c.name = name;
@@ -99,7 +99,7 @@ struct Draw
         for (int p = 0; p < 40; ++p)
             candidates << QStringLiteral("C:\\photos\\%1.jpg").arg(p, nameLength, 10, QLatin1Char('0'));
         settings.photoFolder = QStringLiteral("C:\\photos\\");
-        settings.classes = { cls(QStringLiteral("一等奖"), 40, cells) };
+        settings.classes = {cls(QStringLiteral("一等奖"), 40, cells)};
     }
     bool open()
     {
@@ -136,7 +136,7 @@ struct Draw
 
     MockClock clock;
     Store store;
-    Mt64Random random { 3 };
+    Mt64Random random{3};
     std::unique_ptr<DrawEngine> engine;
     DrawSettings settings;
     QStringList candidates;
@@ -146,9 +146,9 @@ struct Draw
 class Holder
 {
 public:
-    bool hold(const QString& file, const char* mode)
+    bool hold(const QString &file, const char *mode)
     {
-        m_process.start(testToolsDir() + QStringLiteral("/holddb"), { file, QLatin1String(mode) });
+        m_process.start(testToolsDir() + QStringLiteral("/holddb"), {file, QLatin1String(mode)});
         return m_process.waitForReadyRead(10000) && m_process.readLine().trimmed() == "held";
     }
     void release()
@@ -163,7 +163,7 @@ private:
 };
 
 /// A working file that already holds a recorded run with its winners.
-QByteArray recordedFile(const TempAppDir& dir)
+QByteArray recordedFile(const TempAppDir &dir)
 {
     {
         Store store;
@@ -281,8 +281,7 @@ void TestHostileStore::readOnlyApplicationFolder()
     Store store;
     QVERIFY(!store.OpenDatabase());
     QCOMPARE(readAll(folder + QStringLiteral("/win.mdb")), before);
-    QCOMPARE(
-        QDir(folder).entryList(QDir::Files), QStringList({ QStringLiteral("ini.mdb"), QStringLiteral("win.mdb") }));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({QStringLiteral("ini.mdb"), QStringLiteral("win.mdb")}));
     if (!disk.isMounted())
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

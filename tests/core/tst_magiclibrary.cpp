@@ -1,7 +1,7 @@
-#include "platform/AppDir.h"
+#include "TestSupport.h"
 #include "magic/MagicLibrary.h"
 #include "magic/MagicPage.h"
-#include "TestSupport.h"
+#include "platform/AppDir.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -189,19 +189,19 @@ void TestMagicLibrary::magicFile_data()
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("found"); ///< relative to the application folder; empty: none
-    const QStringList party {QStringLiteral("Magic/party.swf")};
+    const QStringList party{QStringLiteral("Magic/party.swf")};
     QTest::newRow("found") << party << "party"
                            << "Magic/party.swf";
     QTest::newRow("missing") << party << "other" << QString();
-    QTest::newRow("empty name") << QStringList {QStringLiteral("Magic/.swf")} << QString() << QString();
-    QTest::newRow("chinese") << QStringList {QStringLiteral("Magic/从天而降.swf")} << "从天而降"
+    QTest::newRow("empty name") << QStringList{QStringLiteral("Magic/.swf")} << QString() << QString();
+    QTest::newRow("chinese") << QStringList{QStringLiteral("Magic/从天而降.swf")} << "从天而降"
                              << "Magic/从天而降.swf";
-    QTest::newRow("folder in lower case") << QStringList {QStringLiteral("magic/party.swf")} << "party"
+    QTest::newRow("folder in lower case") << QStringList{QStringLiteral("magic/party.swf")} << "party"
                                           << "magic/party.swf";
-    QTest::newRow("file in other case") << QStringList {QStringLiteral("Magic/Party.SWF")} << "party"
+    QTest::newRow("file in other case") << QStringList{QStringLiteral("Magic/Party.SWF")} << "party"
                                         << "Magic/Party.SWF";
-    QTest::newRow("no folder") << QStringList {QStringLiteral("party.swf")} << "party" << QString();
-    QTest::newRow("a folder, not a file") << QStringList {QStringLiteral("Magic/party.swf/x")} << "party" << QString();
+    QTest::newRow("no folder") << QStringList{QStringLiteral("party.swf")} << "party" << QString();
+    QTest::newRow("a folder, not a file") << QStringList{QStringLiteral("Magic/party.swf/x")} << "party" << QString();
 }
 
 void TestMagicLibrary::magicFile()
@@ -220,11 +220,11 @@ void TestMagicLibrary::listing()
     TempAppDir dir(false);
     QVERIFY(MagicLibrary::names().isEmpty()); // no folder at all
     for (const char *f : {"magic/party.swf", "magic/从天而降.swf", "magic/LOUD.SWF", "magic/.hidden.swf",
-                          "magic/notes.txt", "magic/folder.swf/inner.swf", "magic/movetime.ini"})
+             "magic/notes.txt", "magic/folder.swf/inner.swf", "magic/movetime.ini"})
         put(dir, QString::fromUtf8(f));
     QStringList names = MagicLibrary::names();
     names.sort();
-    QCOMPARE(names, (QStringList {QStringLiteral("LOUD"), QStringLiteral("party"), QStringLiteral("从天而降")}));
+    QCOMPARE(names, (QStringList{QStringLiteral("LOUD"), QStringLiteral("party"), QStringLiteral("从天而降")}));
 }
 
 void TestMagicLibrary::importCheck_data()
@@ -311,7 +311,7 @@ void TestMagicLibrary::importNamesNeverOverwrite()
     }
     QCOMPARE(readAll(dir.file(QStringLiteral("Magic/party.swf"))), QByteArray("first"));
     QCOMPARE(readAll(dir.file(QStringLiteral("Magic/movetime.ini"))),
-             QByteArray("[movie]\r\nold=3000\r\nparty=4000\r\nparty1=5000\r\nparty2=10\r\nclip=4000\r\n"));
+        QByteArray("[movie]\r\nold=3000\r\nparty=4000\r\nparty1=5000\r\nparty2=10\r\nclip=4000\r\n"));
     QCOMPARE(MagicLibrary::playTime(QStringLiteral("party1")), 5000);
 
     // A name taken in another letter case counts as taken.

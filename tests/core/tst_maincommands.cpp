@@ -1,9 +1,9 @@
+#include "TestSupport.h"
 #include "activity/ActivityStore.h"
-#include "platform/AppDir.h"
 #include "activity/MainCommands.h"
 #include "activity/PrizeClasses.h"
+#include "platform/AppDir.h"
 #include "store/Store.h"
-#include "TestSupport.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -48,7 +48,7 @@ void TestMainCommands::startRefusal_data()
     QTest::addColumn<QString>("folder");    // "photos/" holds `pictures` pictures
     QTest::addColumn<int>("pictures");
     QTest::addColumn<int>("rebingo");
-    QTest::addColumn<QString>("refusal");   // "*" for the wording of too many winners
+    QTest::addColumn<QString>("refusal"); // "*" for the wording of too many winners
     const QString noClass = QStringLiteral("没有设置任何奖项，请先添加奖项");
     const QString noFolder = QStringLiteral("没有设置抽奖照片");
     const QString noList = QStringLiteral("没有抽奖名单，请先设置抽奖名单！");
@@ -99,10 +99,10 @@ void TestMainCommands::clearRun()
     QVERIFY(s.OpenDatabase());
     QSqlQuery q(s.database());
     for (const char *sql : {"insert into w_run(id,bingoid,btime,curclass,curbingonum) values(4,1,'',2,1)",
-                            "insert into w_run(id,bingoid,btime,curclass,curbingonum) values(5,2,'',0,1)",
-                            "insert into w_rundetail(runid,classid,classname,bingoperson,personline) values(4,2,'x','a',0)",
-                            "insert into w_rundetail(runid,classid,classname,bingoperson,personline) values(5,0,'x','b',1)",
-                            "update w_bingo set runid=4 where id=1", "update w_bingo set runid=5 where id=2"})
+             "insert into w_run(id,bingoid,btime,curclass,curbingonum) values(5,2,'',0,1)",
+             "insert into w_rundetail(runid,classid,classname,bingoperson,personline) values(4,2,'x','a',0)",
+             "insert into w_rundetail(runid,classid,classname,bingoperson,personline) values(5,0,'x','b',1)",
+             "update w_bingo set runid=4 where id=1", "update w_bingo set runid=5 where id=2"})
         QVERIFY2(q.exec(QString::fromUtf8(sql)), sql);
 
     MainCommands::ClearRun(s, 1);
@@ -122,24 +122,25 @@ void TestMainCommands::clearRun()
 void TestMainCommands::presetFiles_data()
 {
     QTest::addColumn<int>("activity");
-    QTest::addColumn<bool>("f6");          // F6 instead of F3
+    QTest::addColumn<bool>("f6");            // F6 instead of F3
     QTest::addColumn<QStringList>("before"); // name=content
     QTest::addColumn<QStringList>("after");
     const QStringList all1{"bingo1.txt=b1", "bingo1.txt.txt=b1b", "tmp1.txt=t1", "tmp1.txt.txt=t1b", "bingo.txt=b",
-                           "bingo.txt.txt=bb", "tmp.txt=t", "tmp.txt.txt=tb", "bingo2.txt=b2"};
-    QTest::newRow("F3 on 1 removes numbered and un-numbered") << 1 << false << (all1 + QStringList{"BINGO1.TXT=B"})
-                                                              << QStringList{"bingo2.txt=b2"};
+        "bingo.txt.txt=bb", "tmp.txt=t", "tmp.txt.txt=tb", "bingo2.txt=b2"};
+    QTest::newRow("F3 on 1 removes numbered and un-numbered")
+        << 1 << false << (all1 + QStringList{"BINGO1.TXT=B"}) << QStringList{"bingo2.txt=b2"};
     QTest::newRow("F3 on 3 keeps the un-numbered")
         << 3 << false << QStringList{"bingo3.txt=b3", "tmp3.txt=t3", "Tmp3.Txt.txt=x", "bingo.txt=b", "tmp.txt=t"}
         << QStringList{"bingo.txt=b", "tmp.txt=t"};
-    QTest::newRow("F6 on 3 without tmp3.txt") << 3 << true << QStringList{"bingo3.txt=old", "tmp.txt=t"}
-                                              << QStringList{"bingo3.txt=old", "tmp.txt=t"};
+    QTest::newRow("F6 on 3 without tmp3.txt")
+        << 3 << true << QStringList{"bingo3.txt=old", "tmp.txt=t"} << QStringList{"bingo3.txt=old", "tmp.txt=t"};
     QTest::newRow("F6 on 3 with tmp3.txt") << 3 << true << QStringList{"bingo3.txt=old", "tmp3.txt=new", "tmp.txt=t"}
                                            << QStringList{"bingo3.txt=new", "tmp.txt=t", "tmp3.txt=new"};
     QTest::newRow("F6 on 3 replaces any letter case")
         << 3 << true << QStringList{"BINGO3.TXT=old", "TMP3.TXT=new"} << QStringList{"TMP3.TXT=new", "bingo3.txt=new"};
-    QTest::newRow("F6 on 1 also the un-numbered") << 1 << true << QStringList{"tmp1.txt=n1", "tmp.txt=n", "bingo.txt=o"}
-                                                  << QStringList{"bingo.txt=n", "bingo1.txt=n1", "tmp.txt=n", "tmp1.txt=n1"};
+    QTest::newRow("F6 on 1 also the un-numbered")
+        << 1 << true << QStringList{"tmp1.txt=n1", "tmp.txt=n", "bingo.txt=o"}
+        << QStringList{"bingo.txt=n", "bingo1.txt=n1", "tmp.txt=n", "tmp1.txt=n1"};
 }
 
 void TestMainCommands::presetFiles()
@@ -191,10 +192,14 @@ void TestMainCommands::verticalCaption_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("three characters") << "三等奖" << "三\r等\r奖\r";
-    QTest::newRow("mixed") << "A1奖" << "A\r1\r奖\r";
-    QTest::newRow("outside the basic plane") << QString::fromUtf8("\xF0\xA0\x80\x80奖") << QString::fromUtf8("\xF0\xA0\x80\x80\r奖\r");
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("three characters") << "三等奖"
+                                      << "三\r等\r奖\r";
+    QTest::newRow("mixed") << "A1奖"
+                           << "A\r1\r奖\r";
+    QTest::newRow("outside the basic plane")
+        << QString::fromUtf8("\xF0\xA0\x80\x80奖") << QString::fromUtf8("\xF0\xA0\x80\x80\r奖\r");
 }
 
 void TestMainCommands::verticalCaption()
@@ -228,10 +233,14 @@ void TestMainCommands::maskChecked_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<bool>("checked");
-    QTest::newRow("3 to 5") << "3" << "5" << true;
-    QTest::newRow("3 to 0") << "3" << "0" << false;
-    QTest::newRow("both negative") << "-2" << "-3" << true;
-    QTest::newRow("large values do not overflow") << "100000" << "100000" << true;
+    QTest::newRow("3 to 5") << "3"
+                            << "5" << true;
+    QTest::newRow("3 to 0") << "3"
+                            << "0" << false;
+    QTest::newRow("both negative") << "-2"
+                                   << "-3" << true;
+    QTest::newRow("large values do not overflow") << "100000"
+                                                  << "100000" << true;
 }
 
 void TestMainCommands::maskChecked()

@@ -1,6 +1,6 @@
+#include "TestSupport.h"
 #include "draw/DrawLayout.h"
 #include "photos/PhotoCache.h"
-#include "TestSupport.h"
 
 #include <QDir>
 #include <QImage>
@@ -13,25 +13,25 @@ namespace {
 
 struct Sample
 {
-    const char* name;
+    const char *name;
     QSize size;
     QRgb colour;
 };
 
 // Solid colours survive JPEG and scaling, so each cell can be told apart.
 const Sample kSamples[] = {
-    { "wide.jpg", QSize(800, 600), qRgb(200, 30, 30) },
-    { "tall.JPG", QSize(300, 900), qRgb(30, 200, 30) },
-    { "small.bmp", QSize(60, 40), qRgb(30, 30, 200) },
-    { "tiny.gif", QSize(20, 20), qRgb(250, 250, 250) },
-    { "big.jpeg", QSize(1600, 1200), qRgb(200, 200, 30) },
+    {"wide.jpg", QSize(800, 600), qRgb(200, 30, 30)},
+    {"tall.JPG", QSize(300, 900), qRgb(30, 200, 30)},
+    {"small.bmp", QSize(60, 40), qRgb(30, 30, 200)},
+    {"tiny.gif", QSize(20, 20), qRgb(250, 250, 250)},
+    {"big.jpeg", QSize(1600, 1200), qRgb(200, 200, 30)},
 };
 
-QStringList makeSamples(const QString& folder)
+QStringList makeSamples(const QString &folder)
 {
     QDir().mkpath(folder);
     QStringList paths;
-    for (const Sample& s : kSamples) {
+    for (const Sample &s : kSamples) {
         QImage image(s.size, QImage::Format_RGB32);
         image.fill(s.colour);
         const QString path = folder + QString::fromUtf8(s.name);
@@ -50,7 +50,7 @@ bool near(QRgb a, QRgb b)
     return qAbs(qRed(a) - qRed(b)) < 24 && qAbs(qGreen(a) - qGreen(b)) < 24 && qAbs(qBlue(a) - qBlue(b)) < 24;
 }
 
-QRgb centre(const QImage& image)
+QRgb centre(const QImage &image)
 {
     return image.pixel(image.width() / 2, image.height() / 2);
 }
@@ -94,7 +94,7 @@ void TestPhotoCache::fillsAtCellSize()
     QCOMPARE(progress.last(), qMakePair(int(paths.size()), int(paths.size())));
 
     for (int p = 0; p < int(paths.size()); ++p) {
-        const Sample& s = kSamples[p];
+        const Sample &s = kSamples[p];
         const PhotoCache::Photo photo = cache.photo(p);
         QCOMPARE(photo.status, PhotoCache::Status::Ready);
         QCOMPARE(photo.original, s.size);

@@ -1,6 +1,6 @@
+#include "TestSupport.h"
 #include "platform/IniFile.h"
 #include "platform/NamedMutex.h"
-#include "TestSupport.h"
 #include "platform/TextCodec.h"
 
 #include <QBuffer>
@@ -108,20 +108,21 @@ void TestPlatform::iniFileRules()
 {
     TempAppDir dir(false);
     const QString path = dir.file(QStringLiteral("win.ini"));
-    QVERIFY(writeAll(path, "; comment\r\n[other]\r\nignoreupdate=5\r\n[Kestra]\r\n  IgnoreUpdate = 1 \r\n"
-                           "Liveupdate=\"up date.exe\"\r\nignoreupdate=2\r\nnum=42abc\r\n"));
+    QVERIFY(writeAll(path,
+        "; comment\r\n[other]\r\nignoreupdate=5\r\n[Kestra]\r\n  IgnoreUpdate = 1 \r\n"
+        "Liveupdate=\"up date.exe\"\r\nignoreupdate=2\r\nnum=42abc\r\n"));
     IniFile ini(path);
     QCOMPARE(ini.value(QStringLiteral("kestra"), QStringLiteral("ignoreupdate")), QStringLiteral("1"));
     QCOMPARE(ini.value(QStringLiteral("KESTRA"), QStringLiteral("liveupdate")), QStringLiteral("up date.exe"));
     QCOMPARE(ini.value(QStringLiteral("kestra"), QStringLiteral("missing"), QStringLiteral("d")), QStringLiteral("d"));
     QCOMPARE(ini.value(QStringLiteral("nosection"), QStringLiteral("ignoreupdate"), QStringLiteral("0")),
-             QStringLiteral("0"));
+        QStringLiteral("0"));
     QCOMPARE(ini.intValue(QStringLiteral("kestra"), QStringLiteral("num"), 7), 42);
     QCOMPARE(ini.intValue(QStringLiteral("kestra"), QStringLiteral("liveupdate"), 7), 7);
 
     IniFile missing(dir.file(QStringLiteral("none.ini")));
     QCOMPARE(missing.value(QStringLiteral("kestra"), QStringLiteral("ignoreupdate"), QStringLiteral("0")),
-             QStringLiteral("0"));
+        QStringLiteral("0"));
 }
 
 void TestPlatform::iniFileWritesThrough()

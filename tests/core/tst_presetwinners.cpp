@@ -1,7 +1,7 @@
-#include "platform/AppDir.h"
-#include "photos/CandidateIndex.h"
-#include "draw/PresetWinners.h"
 #include "TestSupport.h"
+#include "draw/PresetWinners.h"
+#include "photos/CandidateIndex.h"
+#include "platform/AppDir.h"
 #include "platform/TextCodec.h"
 
 #include <QtTest>
@@ -15,12 +15,12 @@ const QString kFolder = QStringLiteral("D:\\photos\\");
 
 QStringList candidates()
 {
-    return { kFolder + QStringLiteral("王总.JPG"), kFolder + QStringLiteral("财务部.jpg"),
+    return {kFolder + QStringLiteral("王总.JPG"), kFolder + QStringLiteral("财务部.jpg"),
         kFolder + QStringLiteral("小猫.jpg"), kFolder + QStringLiteral("Baby.gif"),
-        QStringLiteral("E:\\other\\李工.bmp") };
+        QStringLiteral("E:\\other\\李工.bmp")};
 }
 
-PresetWinners::Result checkLines(const QStringList& lines, const QString& folder = kFolder)
+PresetWinners::Result checkLines(const QStringList &lines, const QString &folder = kFolder)
 {
     const QStringList c = candidates();
     return PresetWinners::check(lines, folder, c, CandidateIndex(c));
@@ -48,14 +48,14 @@ void TestPresetWinners::findsTheFileInOrder_data()
     QTest::addColumn<int>("activity");
     QTest::addColumn<QString>("found");
 
-    const QStringList all = { "bingo2.txt", "bingo2.txt.txt", "bingo.txt", "bingo.txt.txt" };
+    const QStringList all = {"bingo2.txt", "bingo2.txt.txt", "bingo.txt", "bingo.txt.txt"};
     QTest::newRow("numbered file first") << all << 2 << "bingo2.txt";
     QTest::newRow("other activities share bingo.txt") << all << 1 << "bingo.txt";
     QTest::newRow("doubled extension of the numbered file")
-        << QStringList({ "bingo2.txt.txt", "bingo.txt" }) << 2 << "bingo2.txt.txt";
-    QTest::newRow("doubled extension of the shared file") << QStringList({ "bingo.txt.txt" }) << 3 << "bingo.txt.txt";
-    QTest::newRow("letter case of the name does not matter") << QStringList({ "BINGO4.TXT" }) << 4 << "BINGO4.TXT";
-    QTest::newRow("none") << QStringList({ "bingo5.txt" }) << 6 << "";
+        << QStringList({"bingo2.txt.txt", "bingo.txt"}) << 2 << "bingo2.txt.txt";
+    QTest::newRow("doubled extension of the shared file") << QStringList({"bingo.txt.txt"}) << 3 << "bingo.txt.txt";
+    QTest::newRow("letter case of the name does not matter") << QStringList({"BINGO4.TXT"}) << 4 << "BINGO4.TXT";
+    QTest::newRow("none") << QStringList({"bingo5.txt"}) << 6 << "";
 }
 
 void TestPresetWinners::findsTheFileInOrder()
@@ -64,7 +64,7 @@ void TestPresetWinners::findsTheFileInOrder()
     QFETCH(int, activity);
     QFETCH(QString, found);
     TempAppDir dir(false);
-    for (const QString& f : files)
+    for (const QString &f : files)
         QVERIFY(writeAll(dir.file(f), "[一等奖]\r\n"));
     QCOMPARE(PresetWinners::findFile(activity), found.isEmpty() ? QString() : dir.file(found));
 }
@@ -93,56 +93,55 @@ void TestPresetWinners::resolvesLines()
     QFETCH(QString, line);
     QFETCH(QString, folder);
     QFETCH(QString, entry);
-    const PresetWinners::Result r = checkLines({ QStringLiteral("[一等奖]"), line }, folder);
+    const PresetWinners::Result r = checkLines({QStringLiteral("[一等奖]"), line}, folder);
     if (entry.isEmpty()) {
-        QCOMPARE(r.lines, QStringList({ "[一等奖]" }));
+        QCOMPARE(r.lines, QStringList({"[一等奖]"}));
         QCOMPARE(r.messages.size(), 1);
     } else {
-        QCOMPARE(r.lines, QStringList({ "[一等奖]", entry }));
+        QCOMPARE(r.lines, QStringList({"[一等奖]", entry}));
         QVERIFY(r.messages.isEmpty());
     }
 }
 
 void TestPresetWinners::badLinesGiveOneMessageEachBottomFirst()
 {
-    const PresetWinners::Result r
-        = checkLines({ "[三等奖]", "张三", "王总", "[一等奖]", "李 四", "财务部", "赵六.jpg" });
-    QCOMPARE(r.lines, QStringList({ "[三等奖]", kFolder + "王总.JPG", "[一等奖]", kFolder + "财务部.jpg" }));
+    const PresetWinners::Result r = checkLines({"[三等奖]", "张三", "王总", "[一等奖]", "李 四", "财务部", "赵六.jpg"});
+    QCOMPARE(r.lines, QStringList({"[三等奖]", kFolder + "王总.JPG", "[一等奖]", kFolder + "财务部.jpg"}));
     const QString tail = QStringLiteral(
         "\"与抽奖名单不匹配，请检查两者文字是否完全相同！\r(提醒：多一个空格或大小写也会使文字不匹配)");
     QCOMPARE(r.messages,
-        QStringList({ "bingo内的\"" + kFolder + "赵六.jpg" + tail, "bingo内的\"" + kFolder + "李 四" + tail,
-            "bingo内的\"" + kFolder + "张三" + tail }));
+        QStringList({"bingo内的\"" + kFolder + "赵六.jpg" + tail, "bingo内的\"" + kFolder + "李 四" + tail,
+            "bingo内的\"" + kFolder + "张三" + tail}));
 
     // Without a photo folder the sample folder stands in front of a bare name.
     TempAppDir dir(false);
-    const PresetWinners::Result r2 = checkLines({ "王总" }, QString());
-    QCOMPARE(r2.messages, QStringList({ "bingo内的\"" + dir.path() + "testimg/王总" + tail }));
+    const PresetWinners::Result r2 = checkLines({"王总"}, QString());
+    QCOMPARE(r2.messages, QStringList({"bingo内的\"" + dir.path() + "testimg/王总" + tail}));
 }
 
 void TestPresetWinners::blankLinesAndSections()
 {
     const PresetWinners::Result r = checkLines(
-        { "王总", "   ", "[一等奖]", "", "小猫", "[无此奖项]", "Baby", "[三等奖]", "  ", "[一等奖]", "财务部" });
+        {"王总", "   ", "[一等奖]", "", "小猫", "[无此奖项]", "Baby", "[三等奖]", "  ", "[一等奖]", "财务部"});
     QVERIFY(r.messages.isEmpty());
-    const QStringList lines = { kFolder + "王总.JPG", "[一等奖]", kFolder + "小猫.jpg", "[无此奖项]",
-        kFolder + "Baby.gif", "[三等奖]", "[一等奖]", kFolder + "财务部.jpg" };
+    const QStringList lines = {kFolder + "王总.JPG", "[一等奖]", kFolder + "小猫.jpg", "[无此奖项]",
+        kFolder + "Baby.gif", "[三等奖]", "[一等奖]", kFolder + "财务部.jpg"};
     QCOMPARE(r.lines, lines);
 
     // A section runs to the next header; the first header of a name counts; names ignore case.
-    QCOMPARE(PresetWinners::classPresets(lines, "一等奖"), QStringList({ kFolder + "小猫.jpg" }));
+    QCOMPARE(PresetWinners::classPresets(lines, "一等奖"), QStringList({kFolder + "小猫.jpg"}));
     QCOMPARE(PresetWinners::classPresets(lines, "三等奖"), QStringList());
     QCOMPARE(PresetWinners::classPresets(lines, "二等奖"), QStringList());
-    QCOMPARE(PresetWinners::classPresets({ "[Top]", "a", "b" }, "top"), QStringList({ "a", "b" }));
+    QCOMPARE(PresetWinners::classPresets({"[Top]", "a", "b"}, "top"), QStringList({"a", "b"}));
 
     // Only blank lines: no preset winners at all.
-    QVERIFY(checkLines({ "  ", "", " " }).lines.isEmpty());
+    QVERIFY(checkLines({"  ", "", " "}).lines.isEmpty());
 }
 
 void TestPresetWinners::utf8AndGbkReadAlike()
 {
     TempAppDir dir(false);
-    const QStringList lines = { "[一等奖]", "王总", "", "[三等奖]", "财务部.jpg", "D:\\photos\\小猫.jpg" };
+    const QStringList lines = {"[一等奖]", "王总", "", "[三等奖]", "财务部.jpg", "D:\\photos\\小猫.jpg"};
     const QString text = lines.join(QStringLiteral("\r\n"));
 
     QVERIFY(writeAll(dir.file("bingo1.txt"), "\xEF\xBB\xBF" + text.toUtf8()));
@@ -151,7 +150,7 @@ void TestPresetWinners::utf8AndGbkReadAlike()
     const PresetWinners::Result gbk = PresetWinners::load(1, kFolder, candidates());
 
     const QStringList expected
-        = { "[一等奖]", kFolder + "王总.JPG", "[三等奖]", kFolder + "财务部.jpg", kFolder + "小猫.jpg" };
+        = {"[一等奖]", kFolder + "王总.JPG", "[三等奖]", kFolder + "财务部.jpg", kFolder + "小猫.jpg"};
     QCOMPARE(utf8.lines, expected);
     QCOMPARE(gbk.lines, expected);
     QCOMPARE(gbk.file, dir.file("bingo1.txt"));

@@ -1,5 +1,5 @@
-#include "results/ResultsExport.h"
 #include "TestSupport.h"
+#include "results/ResultsExport.h"
 #include "results/XlsWorkbook.h"
 
 #include <freexl.h>

@@ -1,7 +1,7 @@
-#include "results/RunResults.h"
 #include "RunRows.h"
-#include "store/Store.h"
 #include "TestSupport.h"
+#include "results/RunResults.h"
+#include "store/Store.h"
 
 #include <QDir>
 #include <QtTest>

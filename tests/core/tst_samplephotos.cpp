@@ -1,6 +1,6 @@
-#include "platform/AppDir.h"
-#include "photos/SamplePhotos.h"
 #include "TestSupport.h"
+#include "photos/SamplePhotos.h"
+#include "platform/AppDir.h"
 
 #include <QDir>
 #include <QtTest>
@@ -10,8 +10,8 @@ using namespace ld::test;
 
 namespace {
 
-const QStringList kNames { "Kelvane.jpg", "Baby.jpg", "TESK.jpg", "ROVENA.jpg", "李工.jpg", "小猫.jpg", "王总.jpg",
-    "赵经理.jpg", "财务部.jpg", "客服一组.jpg", "市场部.jpg", "行政部.jpg" };
+const QStringList kNames{"Kelvane.jpg", "Baby.jpg", "TESK.jpg", "ROVENA.jpg", "李工.jpg", "小猫.jpg", "王总.jpg",
+    "赵经理.jpg", "财务部.jpg", "客服一组.jpg", "市场部.jpg", "行政部.jpg"};
 
 QList<QByteArray> photos()
 {
@@ -21,7 +21,7 @@ QList<QByteArray> photos()
     return data;
 }
 
-QStringList entries(const QString& folder)
+QStringList entries(const QString &folder)
 {
     QStringList e = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     e.sort();
@@ -57,7 +57,7 @@ void TestSamplePhotos::writesTheTwelve_data()
     upper.replace(0, QStringLiteral("KELVANE.JPG"));
     QTest::newRow("other letter case replaced, not doubled") << QStringLiteral("KELVANE.JPG") << sorted(upper);
     QTest::newRow("operator's own photo kept")
-        << QStringLiteral("张三.jpg") << sorted(kNames + QStringList { "张三.jpg" });
+        << QStringLiteral("张三.jpg") << sorted(kNames + QStringList{"张三.jpg"});
 }
 
 void TestSamplePhotos::writesTheTwelve()

@@ -1,8 +1,8 @@
+#include "TestSupport.h"
 #include "sound/AudioPlayer.h"
 #include "sound/DrawMusic.h"
 #include "sound/PcmLoopSource.h"
 #include "sound/SoundDecoder.h"
-#include "TestSupport.h"
 
 #include <QAudioBuffer>
 #include <QProcess>
@@ -431,7 +431,7 @@ void TestSound::drawMusicWithTheRealPlayer()
     music.PlayWinMusic();
     QCOMPARE(player.mode(), SoundPlayer::Mode::Playing);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
-    QCoreApplication::processEvents(); // the notification reaches mpNotify
+    QCoreApplication::processEvents();                   // the notification reaches mpNotify
     QCOMPARE(player.mode(), SoundPlayer::Mode::Stopped); // the winning music played once
     QCOMPARE(music.tag(), 1);
 

@@ -1,9 +1,9 @@
+#include "TestSupport.h"
 #include "platform/AppDir.h"
 #include "platform/Clock.h"
+#include "platform/TextCodec.h"
 #include "store/SqlLog.h"
 #include "store/Store.h"
-#include "TestSupport.h"
-#include "platform/TextCodec.h"
 
 #include <QDir>
 #include <QSqlRecord>
@@ -70,18 +70,17 @@ void TestStore::firstStartCopiesTemplate()
     QCOMPARE(readAll(dir.file(QStringLiteral("ini.mdb"))), templateBefore);
 
     const QStringList bingo = columnsOf(store, QStringLiteral("w_bingo"));
-    for (const char *c : {"id", "title", "subtitle", "speed", "maskfrom", "maskto", "bkimg", "music1", "music2", "movie",
-                          "personlist", "titlefont", "subtitlefont", "listfont", "listwidth", "photosize", "photowidth",
-                          "photoheight", "hidebtn", "hidetitle", "hideclass", "hideclassname", "hidebingolist",
-                          "rebingo", "runid"})
+    for (const char *c : {"id", "title", "subtitle", "speed", "maskfrom", "maskto", "bkimg", "music1", "music2",
+             "movie", "personlist", "titlefont", "subtitlefont", "listfont", "listwidth", "photosize", "photowidth",
+             "photoheight", "hidebtn", "hidetitle", "hideclass", "hideclassname", "hidebingolist", "rebingo", "runid"})
         QVERIFY2(bingo.contains(QLatin1String(c)), c);
     QCOMPARE(columnsOf(store, QStringLiteral("w_bingoclass")),
-             QStringList({"id", "mid", "classid", "classname", "prize", "pic", "memoprize", "totalnum", "screennum",
-                          "cols", "classfont", "classnamefont", "showpicname"}));
-    QCOMPARE(columnsOf(store, QStringLiteral("w_run")),
-             QStringList({"id", "bingoid", "btime", "curclass", "curbingonum"}));
+        QStringList({"id", "mid", "classid", "classname", "prize", "pic", "memoprize", "totalnum", "screennum", "cols",
+            "classfont", "classnamefont", "showpicname"}));
+    QCOMPARE(
+        columnsOf(store, QStringLiteral("w_run")), QStringList({"id", "bingoid", "btime", "curclass", "curbingonum"}));
     QCOMPARE(columnsOf(store, QStringLiteral("w_rundetail")),
-             QStringList({"id", "runid", "classid", "classname", "bingoperson", "personline"}));
+        QStringList({"id", "runid", "classid", "classname", "bingoperson", "personline"}));
 
     QVERIFY(store.RunSql(QStringLiteral("select id, runid from w_bingo order by id"), false));
     QList<int> ids;
@@ -131,11 +130,11 @@ void TestStore::olderFileIsUpgraded()
     QVERIFY(store.qry().value(0).toInt() >= 1);
     QVERIFY(store.RunSql(QStringLiteral("select count(*) from w_bingoclass where TotalNum=2 and "
                                         "ClassNameFont='134,幼圆,16777215,14,1,0,0,0'"),
-                         false));
+        false));
     QCOMPARE(store.qry().value(0).toInt(), classes);
     QVERIFY(store.RunSql(QStringLiteral("select count(*) from w_bingo where listwidth=136 and "
                                         "listFont='134,幼圆,16777215,14,1,0,0,0'"),
-                         false));
+        false));
     QCOMPARE(store.qry().value(0).toInt(), 6);
     // Earlier columns kept their values.
     QVERIFY(store.RunSql(QStringLiteral("select speed, music1 from w_bingo where id=1"), false));
@@ -146,7 +145,7 @@ void TestStore::olderFileIsUpgraded()
     const QStringList logs = logFiles(dir);
     QCOMPARE(logs, QStringList(QStringLiteral("20270105090703.txt")));
     QCOMPARE(readAll(dir.file(QStringLiteral("ERRSQL/20270105090703.txt"))),
-             QByteArray("Select ClassNameFont from w_bingoClass\r\n"));
+        QByteArray("Select ClassNameFont from w_bingoClass\r\n"));
 }
 
 void TestStore::unusableFileFails_data()
@@ -191,8 +190,8 @@ void TestStore::unusableFileFails()
     // Every probe failed; within one second they leave the last statement of the upgrade.
     QCOMPARE(logFiles(dir), QStringList(QStringLiteral("20270105090703.txt")));
     QCOMPARE(readAll(dir.file(QStringLiteral("ERRSQL/20270105090703.txt"))),
-             QByteArray("update w_bingoClass set ClassNamefont='") + TextCodec::toGbk(QStringLiteral("134,幼圆,16777215,14,1,0,0,0"))
-                 + "'\r\n");
+        QByteArray("update w_bingoClass set ClassNamefont='")
+            + TextCodec::toGbk(QStringLiteral("134,幼圆,16777215,14,1,0,0,0")) + "'\r\n");
 }
 
 void TestStore::failedStatementIsLogged()
@@ -208,11 +207,12 @@ void TestStore::failedStatementIsLogged()
     QVERIFY(!store.qry().isValid());
     QCOMPARE(logFiles(dir), QStringList(QStringLiteral("20260105090703.txt")));
     QCOMPARE(readAll(dir.file(QStringLiteral("ERRSQL/20260105090703.txt"))),
-             QByteArray("select \xBD\xB1\xCF\xEE from w_nothing\r\n"));
+        QByteArray("select \xBD\xB1\xCF\xEE from w_nothing\r\n"));
 
     // A later failure in the same second replaces it; one in the next second adds a file.
     QVERIFY(!store.RunSql(QStringLiteral("update w_nothing set a=1"), true));
-    QCOMPARE(readAll(dir.file(QStringLiteral("ERRSQL/20260105090703.txt"))), QByteArray("update w_nothing set a=1\r\n"));
+    QCOMPARE(
+        readAll(dir.file(QStringLiteral("ERRSQL/20260105090703.txt"))), QByteArray("update w_nothing set a=1\r\n"));
     clock.advanceMs(1000);
     QVERIFY(!store.RunSql(QStringLiteral("delete from w_nothing"), true));
     QCOMPARE(logFiles(dir), QStringList({"20260105090703.txt", "20260105090704.txt"}));

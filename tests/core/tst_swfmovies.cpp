@@ -1,8 +1,8 @@
 // The animations that ship beside the program: well-formed movies of the right length that
 // end by telling the page to remove them, each with its play time.
 
-#include "platform/IniFile.h"
 #include "TestSupport.h"
+#include "platform/IniFile.h"
 
 #include <QDir>
 #include <QtTest>
@@ -108,7 +108,7 @@ void TestSwfMovies::shippedMovies()
                              "\0"
                              "\x07"
                              "\0",
-                             42);
+        42);
 
     for (const QString &file : files) {
         const QString name = file.chopped(4);
@@ -122,7 +122,7 @@ void TestSwfMovies::shippedMovies()
         const double seconds = m.frameCount / m.fps;
         QVERIFY2(seconds >= 3 && seconds <= 5, qPrintable(file));
         // The command comes once, on the last frame, and the movie stops there.
-        QCOMPARE(m.framesWithActions, QList<int> {m.frameCount - 1});
+        QCOMPARE(m.framesWithActions, QList<int>{m.frameCount - 1});
         QCOMPARE(m.lastActions, closing);
         // The window stays until the movie has ended (plus its start-up).
         QVERIFY2(times.intValue(QStringLiteral("movie"), name, 0) >= seconds * 1000, qPrintable(name));

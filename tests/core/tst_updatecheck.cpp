@@ -1,8 +1,8 @@
-#include "startup/AppInfo.h"
-#include "platform/IniFile.h"
 #include "LocalHttpServer.h"
-#include "platform/NamedMutex.h"
 #include "TestSupport.h"
+#include "platform/IniFile.h"
+#include "platform/NamedMutex.h"
+#include "startup/AppInfo.h"
 #include "startup/UpdateCheck.h"
 
 #include <QFile>
@@ -24,12 +24,12 @@ const QString Ignore = QStringLiteral("ignoreupdate");
 // A throw-away application folder whose "win.ini" names the test's own server.
 struct Fixture
 {
-    TempAppDir dir { false };
+    TempAppDir dir{false};
     LocalHttpServer server;
     QList<QPair<QString, QString>> notices;
 
     QString settingsPath() const { return dir.file(QStringLiteral("win.ini")); }
-    bool writeSettings(const QString& host, const QByteArray& ignoreLine = "ignoreupdate=0\r\n")
+    bool writeSettings(const QString &host, const QByteArray &ignoreLine = "ignoreupdate=0\r\n")
     {
         return writeAll(settingsPath(), "[kestra]\r\nUpdateHost=" + host.toLatin1() + "\r\n" + ignoreLine);
     }
@@ -38,20 +38,20 @@ struct Fixture
         return QFile::copy(
             testToolsDir() + QStringLiteral("/fakeupdater"), dir.file(QStringLiteral("liveupdate1.exe")));
     }
-    UpdateOutcome check(const QStringList& args = {})
+    UpdateOutcome check(const QStringList &args = {})
     {
         IniFile settings(settingsPath());
-        return CheckForUpdate(settings, args, [this](const QString& text, const QString& caption) {
-            notices.append({ text, caption });
+        return CheckForUpdate(settings, args, [this](const QString &text, const QString &caption) {
+            notices.append({text, caption});
         });
     }
-    QString setting(const QString& key) const { return IniFile(settingsPath()).value(Kestra, key); }
-    bool hasSetting(const QString& key) const { return IniFile(settingsPath()).contains(Kestra, key); }
+    QString setting(const QString &key) const { return IniFile(settingsPath()).value(Kestra, key); }
+    bool hasSetting(const QString &key) const { return IniFile(settingsPath()).contains(Kestra, key); }
     QString recordPath() const { return dir.file(QStringLiteral("updater-args.json")); }
     QStringList updaterArgs() const
     {
         QStringList args;
-        for (const QJsonValue& v : QJsonDocument::fromJson(readAll(recordPath())).array())
+        for (const QJsonValue &v : QJsonDocument::fromJson(readAll(recordPath())).array())
             args << v.toString();
         return args;
     }
@@ -113,7 +113,7 @@ void TestUpdateCheck::answers_data()
     QTest::addColumn<QByteArray>("response");
     QTest::addColumn<bool>("newVersion");
 
-    const auto ok = [](const QByteArray& body) { return LocalHttpServer::response(200, body); };
+    const auto ok = [](const QByteArray &body) { return LocalHttpServer::response(200, body); };
     QTest::newRow("8.3 and LF") << Server::Answering << ok("8.3\n") << false;
     QTest::newRow("8.3 and CR LF") << Server::Answering << ok("8.3\r\n") << false;
     QTest::newRow("8.3 alone") << Server::Answering << ok("8.3") << false;
@@ -159,7 +159,7 @@ void TestUpdateCheck::answers()
         QVERIFY(!f.hasSetting(Ignore));
     QVERIFY(f.notices.isEmpty());
     if (server == Server::Answering)
-        QCOMPARE(f.server.requestLines(), QStringList { QStringLiteral("GET /kestraphoto/LiveVer.txt HTTP/1.1") });
+        QCOMPARE(f.server.requestLines(), QStringList{QStringLiteral("GET /kestraphoto/LiveVer.txt HTTP/1.1")});
 }
 
 void TestUpdateCheck::ignoreFlagSkipsTheRequestOnce_data()
@@ -199,16 +199,16 @@ void TestUpdateCheck::handOver_data()
     QTest::addColumn<QStringList>("updaterGets");
 
     QTest::newRow("updater takes over") << QByteArray("8.4\r\n") << QStringList() << true
-                                        << QStringList { QStringLiteral("8.4"), QStringLiteral("8.3") };
+                                        << QStringList{QStringLiteral("8.4"), QStringLiteral("8.3")};
     QTest::newRow("own arguments follow")
-        << QByteArray("8.4") << QStringList { QStringLiteral("a"), QStringLiteral("b c") } << true
-        << QStringList { QStringLiteral("8.4"), QStringLiteral("8.3"), QStringLiteral("a"), QStringLiteral("b c") };
+        << QByteArray("8.4") << QStringList{QStringLiteral("a"), QStringLiteral("b c")} << true
+        << QStringList{QStringLiteral("8.4"), QStringLiteral("8.3"), QStringLiteral("a"), QStringLiteral("b c")};
     QTest::newRow("version with an option stays one argument") << QByteArray(
-        "8.4 --x") << QStringList() << true << QStringList { QStringLiteral("8.4 --x"), QStringLiteral("8.3") };
+        "8.4 --x") << QStringList() << true << QStringList{QStringLiteral("8.4 --x"), QStringLiteral("8.3")};
     QTest::newRow("version with quotes stays one argument") << QByteArray(
-        "\"8.4\" '9'") << QStringList() << true << QStringList { QStringLiteral("\"8.4\" '9'"), QStringLiteral("8.3") };
+        "\"8.4\" '9'") << QStringList() << true << QStringList{QStringLiteral("\"8.4\" '9'"), QStringLiteral("8.3")};
     QTest::newRow("updater does not take over")
-        << QByteArray("8.4") << QStringList() << false << QStringList { QStringLiteral("8.4"), QStringLiteral("8.3") };
+        << QByteArray("8.4") << QStringList() << false << QStringList{QStringLiteral("8.4"), QStringLiteral("8.3")};
 }
 
 void TestUpdateCheck::handOver()

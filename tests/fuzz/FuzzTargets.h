@@ -4,11 +4,11 @@
 // checked for what must hold whatever the input. Shared by the libFuzzer programs (clang only)
 // and by the seeded random-input test that always runs.
 
-#include "photos/CandidateIndex.h"
 #include "activity/FontDescriptor.h"
-#include "platform/IniFile.h"
-#include "photos/PictureCheck.h"
 #include "draw/PresetWinners.h"
+#include "photos/CandidateIndex.h"
+#include "photos/PictureCheck.h"
+#include "platform/IniFile.h"
 #include "platform/TextCodec.h"
 #include "startup/UpdateCheck.h"
 
@@ -20,7 +20,7 @@
 
 namespace ld::fuzz {
 
-inline void check(bool holds, const char* what)
+inline void check(bool holds, const char *what)
 {
     if (!holds) {
         std::fprintf(stderr, "fuzz check failed: %s\n", what);
@@ -28,13 +28,13 @@ inline void check(bool holds, const char* what)
     }
 }
 
-inline QByteArray bytesOf(const uint8_t* data, size_t size)
+inline QByteArray bytesOf(const uint8_t *data, size_t size)
 {
-    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+    return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
 }
 
 /// A font descriptor as the database may hold it: read, drawn with, written and read again.
-inline int fontDescriptor(const uint8_t* data, size_t size)
+inline int fontDescriptor(const uint8_t *data, size_t size)
 {
     const QString text = TextCodec::decodeOperatorText(bytesOf(data, size));
     const FontSpec spec = TextToFont(text);
@@ -50,31 +50,31 @@ inline int fontDescriptor(const uint8_t* data, size_t size)
 
 /// A preset-winners file: whatever it holds, the draw keeps only headers and candidates and tells
 /// the operator in a few boxes of readable size.
-inline int presetWinners(const uint8_t* data, size_t size)
+inline int presetWinners(const uint8_t *data, size_t size)
 {
     static const QStringList candidates = [] {
         QStringList list;
-        for (const char* name : { "王总", "李工", "财务部", "a", "A b", "[x]", "1", "员工01" })
-            for (const char* ext : { ".jpg", ".JPEG", ".bmp", ".gif" })
+        for (const char *name : {"王总", "李工", "财务部", "a", "A b", "[x]", "1", "员工01"})
+            for (const char *ext : {".jpg", ".JPEG", ".bmp", ".gif"})
                 list << QStringLiteral("D:\\photos\\") + QString::fromUtf8(name) + QLatin1String(ext);
         return list;
     }();
     static const CandidateIndex index(candidates);
     const QStringList lines = TextCodec::splitLines(TextCodec::decodeOperatorText(bytesOf(data, size)));
     const PresetWinners::Result r = PresetWinners::check(lines, QStringLiteral("D:\\photos\\"), candidates, index);
-    for (const QString& line : r.lines)
+    for (const QString &line : r.lines)
         check(PresetWinners::isHeader(line) || candidates.contains(line), "a kept line is no candidate");
     check(r.messages.size() <= PresetWinners::kMaxMismatchMessages + 1, "too many message boxes");
-    for (const QString& m : r.messages)
+    for (const QString &m : r.messages)
         check(m.size() < 400, "a message box too long to read");
-    for (const QString& line : r.lines)
+    for (const QString &line : r.lines)
         if (PresetWinners::isHeader(line))
             (void)PresetWinners::classPresets(r.lines, line.mid(1, line.size() - 2));
     return 0;
 }
 
 /// A settings file ("win.ini", "movetime.ini"): read, a key set and read back.
-inline int iniFile(const uint8_t* data, size_t size)
+inline int iniFile(const uint8_t *data, size_t size)
 {
     IniFile ini;
     ini.setContent(bytesOf(data, size));
@@ -91,7 +91,7 @@ inline int iniFile(const uint8_t* data, size_t size)
 }
 
 /// The update server's answer: at most one line, taken as it is.
-inline int versionAnswer(const uint8_t* data, size_t size)
+inline int versionAnswer(const uint8_t *data, size_t size)
 {
     const QString version = UpdateCheck::versionFromBody(bytesOf(data, size));
     check(!version.contains(QLatin1Char('\r')) && !version.contains(QLatin1Char('\n')), "a version of two lines");
@@ -100,7 +100,7 @@ inline int versionAnswer(const uint8_t* data, size_t size)
 
 /// A photo file: telling a whole one from one cut short reads nothing beyond its end, and what
 /// follows a whole picture does not make it less whole.
-inline int pictureCheck(const uint8_t* data, size_t size)
+inline int pictureCheck(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = bytesOf(data, size);
     if (PictureCheck::isWhole(bytes))

@@ -4,7 +4,7 @@
 
 #include <QGuiApplication>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     // Fonts are looked up through the application's font database.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     return ld::fuzz::FUZZ_TARGET(data, size);
 }

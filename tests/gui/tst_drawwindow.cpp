@@ -1,20 +1,20 @@
 // The draw window driven as the operator drives it: keys through the event loop, a test clock for
 // the press gap, a media player that plays nothing and a stand-in for the animation's browser.
 
-#include "platform/AppDir.h"
-#include "draw/DrawTexts.h"
 #include "FakeSoundPlayer.h"
 #include "GuiTestMain.h"
-#include "magicwindows/MagicView.h"
+#include "TestSupport.h"
 #include "dialogs/MessageBox.h"
-#include "photos/PhotoCache.h"
+#include "draw/DrawTexts.h"
 #include "drawwindow/PictureBox.h"
 #include "drawwindow/RaisedLabel.h"
-#include "store/Store.h"
-#include "TestSupport.h"
 #include "drawwindow/TfrmRun.h"
+#include "magicwindows/MagicView.h"
 #include "mainwindow/TfrmWin.h"
+#include "photos/PhotoCache.h"
+#include "platform/AppDir.h"
 #include "shell/AppWindows.h"
+#include "store/Store.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -107,7 +107,8 @@ private slots:
     void undecodablePhotoShowsErrorPicture();
 
 private:
-    template <typename T> T *w(const char *name) const
+    template <typename T>
+    T *w(const char *name) const
     {
         T *c = m_run->findChild<T *>(QLatin1String(name));
         if (!c)
@@ -134,8 +135,8 @@ private:
         QSqlQuery q(m_win->store().database());
         q.exec(QStringLiteral("select classid,classname,bingoperson,personline from w_rundetail order by id"));
         while (q.next())
-            rows << QStringList {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                                 q.value(3).toString()}
+            rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                q.value(3).toString()}
                         .join(QLatin1Char('|'));
         return rows;
     }
@@ -227,13 +228,13 @@ void TestDrawWindow::prepareActivity(const QList<ClassRow> &classes, const Optio
         QVERIFY(exec(QStringLiteral("insert into w_bingoclass(mid,classid,classname,Prize,Pic,MemoPrize,TotalNum,"
                                     "ScreenNum,Cols,ClassFont,ClassNamefont,showpicname) "
                                     "values(2,?,?,'奖品','','奖品介绍',?,?,?,?,?,1)"),
-                     {i, c.name, c.total, c.screen, c.cols, kClassFont, kClassNameFont}));
+            {i, c.name, c.total, c.screen, c.cols, kClassFont, kClassNameFont}));
     }
     QVERIFY(exec(QStringLiteral("update w_bingo set title=?,subtitle=?,personlist=?,movie='cheer',music1='bk.wav',"
                                 "music2='ok.wav',bkimg='bkimg.jpg',speed=20,rebingo=0,photosize=0,listwidth=150,"
                                 "Hidebtn=?,Hidebingolist=?,HideClass=?,HideClassName=?,runid=-1 where id=2"),
-                 {o.title, o.subtitle, m_photoFolder, int(o.hideButton), int(o.hideList), int(o.hidePrize),
-                  int(o.hideClassName)}));
+        {o.title, o.subtitle, m_photoFolder, int(o.hideButton), int(o.hideList), int(o.hidePrize),
+            int(o.hideClassName)}));
     m_win->findChild<QTabBar *>(QStringLiteral("tc"))->setCurrentIndex(1);
     QCOMPARE(m_win->activityNo(), 2);
 }
@@ -272,8 +273,8 @@ void TestDrawWindow::fullSmallDraw()
                 m_run->QDialog::done(0);
         });
         QTRY_VERIFY(m_run->isSetUp());
-        const int keys[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Space,
-                            Qt::Key_Enter};
+        const int keys[]
+            = {Qt::Key_Space, Qt::Key_Return, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Space, Qt::Key_Enter};
         for (int i = 0; i < 6; i += 2) {
             press(keys[i]);
             shownAtStop << m_run->shownLines();
@@ -297,11 +298,12 @@ void TestDrawWindow::fullSmallDraw()
     const QVector<int> winners = shownAtStop.at(0) + shownAtStop.at(1) + shownAtStop.at(2);
     QCOMPARE(QSet<int>(winners.begin(), winners.end()).size(), 4);
     const QString second = QStringLiteral("二等奖"), first = QStringLiteral("一等奖");
-    QCOMPARE(winnerRows(), QStringList({row(1, second, winners[0]), row(1, second, winners[1]),
-                                        row(1, second, winners[2]), row(0, first, winners[3])}));
+    QCOMPARE(winnerRows(),
+        QStringList({row(1, second, winners[0]), row(1, second, winners[1]), row(1, second, winners[2]),
+            row(0, first, winners[3])}));
     QCOMPARE(listLines(),
-             QStringList({second, QStringLiteral("p%1").arg(winners[0]), QStringLiteral("p%1").arg(winners[1]),
-                          QStringLiteral("p%1").arg(winners[2]), first, QStringLiteral("p%1").arg(winners[3])}));
+        QStringList({second, QStringLiteral("p%1").arg(winners[0]), QStringLiteral("p%1").arg(winners[1]),
+            QStringLiteral("p%1").arg(winners[2]), first, QStringLiteral("p%1").arg(winners[3])}));
 
     // The end of the run, in the database and in the main window.
     QCOMPARE(scalar(QStringLiteral("select count(*) from w_run")), 1);
@@ -338,8 +340,9 @@ void TestDrawWindow::resumeAfterClosingMidClass()
 
     openDraw();
     QCOMPARE(scalar(QStringLiteral("select runid from w_bingo where id=2")), runId);
-    QCOMPARE(listLines(), QStringList({QStringLiteral("一等奖"), QStringLiteral("p%1").arg(firstStop[0]),
-                                       QStringLiteral("p%1").arg(firstStop[1])}));
+    QCOMPARE(listLines(),
+        QStringList({QStringLiteral("一等奖"), QStringLiteral("p%1").arg(firstStop[0]),
+            QStringLiteral("p%1").arg(firstStop[1])}));
     QCOMPARE(w<QLabel>("lblCurbingonum")->text(), QStringLiteral("2"));
     startAndStop();
     const QVector<int> secondStop = m_run->shownLines();
@@ -424,9 +427,9 @@ void TestDrawWindow::keysWorkWithButtonHidden()
     startAndStop(key, key);
     const QVector<int> shown = m_run->shownLines();
     QCOMPARE(shown.size(), 3);
-    QCOMPARE(winnerRows(), QStringList({row(0, QStringLiteral("一等奖"), shown[0]),
-                                        row(0, QStringLiteral("一等奖"), shown[1]),
-                                        row(0, QStringLiteral("一等奖"), shown[2])}));
+    QCOMPARE(winnerRows(),
+        QStringList({row(0, QStringLiteral("一等奖"), shown[0]), row(0, QStringLiteral("一等奖"), shown[1]),
+            row(0, QStringLiteral("一等奖"), shown[2])}));
     // Other keys do nothing.
     press(Qt::Key_A);
     QCOMPARE(pressState(), 0);
@@ -585,10 +588,11 @@ void TestDrawWindow::setupRunsOncePerOpening()
 
     QCOMPARE(boxesWith(DrawTexts::helpText()), 1);
     QCOMPARE(m_run->shownLines(), shown);
-    QCOMPARE(listLines(), QStringList({QStringLiteral("一等奖"), QStringLiteral("p%1").arg(shown[0]),
-                                       QStringLiteral("p%1").arg(shown[1])}));
-    QCOMPARE(winnerRows(), QStringList({row(0, QStringLiteral("一等奖"), shown[0]),
-                                        row(0, QStringLiteral("一等奖"), shown[1])}));
+    QCOMPARE(listLines(),
+        QStringList(
+            {QStringLiteral("一等奖"), QStringLiteral("p%1").arg(shown[0]), QStringLiteral("p%1").arg(shown[1])}));
+    QCOMPARE(winnerRows(),
+        QStringList({row(0, QStringLiteral("一等奖"), shown[0]), row(0, QStringLiteral("一等奖"), shown[1])}));
 
     // The next opening sets up anew.
     QTest::keyClick(m_run, Qt::Key_Escape);

@@ -1,12 +1,12 @@
-#include "dialogs/MessageBox.h"
-#include "results/ResultsExport.h"
 #include "RunRows.h"
-#include "dialogs/SaveDialog.h"
-#include "store/Store.h"
 #include "TestSupport.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/SaveDialog.h"
 #include "mainwindow/TfrmWin.h"
+#include "results/ResultsExport.h"
 #include "resultswindow/Tfrmview.h"
 #include "shell/AppWindows.h"
+#include "store/Store.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -32,7 +32,11 @@ struct Fixture
 
     QSqlDatabase db() const { return AppWindows::main()->store().database(); }
     Tfrmview *view() const { return AppWindows::view(); }
-    template <class T> T *child(const char *name) const { return view()->findChild<T *>(QLatin1String(name)); }
+    template <class T>
+    T *child(const char *name) const
+    {
+        return view()->findChild<T *>(QLatin1String(name));
+    }
     QComboBox *cb() const { return child<QComboBox>("cb"); }
     QTableWidget *sg() const { return child<QTableWidget>("sg"); }
     QPushButton *button(const char *name) const { return child<QPushButton>(name); }

@@ -1,10 +1,10 @@
 // Plays a shipped animation in the real player window: the browser, the Flash player and the
 // movie's closing command, end to end.
 
-#include "platform/AppDir.h"
-#include "magicwindows/MagicView.h"
 #include "TestSupport.h"
+#include "magicwindows/MagicView.h"
 #include "magicwindows/TfrmMagic.h"
+#include "platform/AppDir.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,7 +35,7 @@ private:
 void TestMagicPlayer::initTestCase()
 {
     QVERIFY2(QFile::exists(builtAppDir() + QStringLiteral("/ruffle/ruffle.js")),
-             "the Flash player is missing from the ready-to-run folder (tools/setup.sh installs it)");
+        "the Flash player is missing from the ready-to-run folder (tools/setup.sh installs it)");
 }
 
 QVariant TestMagicPlayer::evaluate(QWebEngineView *view, const QString &script)
@@ -59,7 +59,7 @@ void TestMagicPlayer::playsAnimationUntilItsClosingCommand()
     QVERIFY(QDir().mkpath(dir.file(QStringLiteral("Magic"))));
     const QString name = QStringLiteral("从天而降");
     QVERIFY(QFile::copy(builtAppDir() + QStringLiteral("/Magic/") + name + QStringLiteral(".swf"),
-                        dir.file(QStringLiteral("Magic/")) + name + QStringLiteral(".swf")));
+        dir.file(QStringLiteral("Magic/")) + name + QStringLiteral(".swf")));
     // No closing timer: the window stays after the movie has gone.
     QVERIFY(writeAll(dir.file(QStringLiteral("Magic/movetime.ini")), "[movie]\r\n" + name.toUtf8() + "=0\r\n"));
 
@@ -69,8 +69,8 @@ void TestMagicPlayer::playsAnimationUntilItsClosingCommand()
     auto *view = w.findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
     QVERIFY(view);
     // The Flash player took the page's object over ...
-    QTRY_VERIFY_WITH_TIMEOUT(evaluate(view, QStringLiteral("!!document.querySelector('#V1 ruffle-object')")).toBool(),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        evaluate(view, QStringLiteral("!!document.querySelector('#V1 ruffle-object')")).toBool(), 20000);
     // ... and draws the movie, with nothing around its drawing.
     int opaque = 0, clear = 0;
     auto count = [&] {
@@ -93,8 +93,8 @@ void TestMagicPlayer::playsAnimationUntilItsClosingCommand()
     menu->hide();
     // The movie's last frame sends "window" / "closeResult   close": the page removes the movie,
     // and the window stays until its timer or its menu closes it.
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(view, QStringLiteral("document.getElementById('V1').innerHTML")).toString(),
-                              QString(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        evaluate(view, QStringLiteral("document.getElementById('V1').innerHTML")).toString(), QString(), 20000);
     QVERIFY(w.isVisible());
     w.findChild<QAction *>(QStringLiteral("N81"))->trigger();
     QVERIFY(!w.isVisible());

@@ -1,18 +1,18 @@
 // The animation player window, PlayMagic, the chooser and the import dialog, with a stand-in for
 // the browser (the real one is played in tst_magicplayer).
 
-#include "platform/AppDir.h"
-#include "dialogs/FileDialog.h"
 #include "GuiTestMain.h"
-#include "platform/IniFile.h"
-#include "magicwindows/MagicView.h"
-#include "dialogs/MessageBox.h"
-#include "magicwindows/PlayMagic.h"
 #include "TestSupport.h"
-#include "platform/TextCodec.h"
+#include "dialogs/FileDialog.h"
+#include "dialogs/MessageBox.h"
+#include "magicwindows/MagicView.h"
+#include "magicwindows/PlayMagic.h"
 #include "magicwindows/TfrmImp.h"
 #include "magicwindows/TfrmMagic.h"
 #include "magicwindows/TfrmMagicset.h"
+#include "platform/AppDir.h"
+#include "platform/IniFile.h"
+#include "platform/TextCodec.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -72,7 +72,8 @@ private:
     QWidget *m_widget;
 };
 
-template <typename W> W *shownWindow(const QString &objectName)
+template <typename W>
+W *shownWindow(const QString &objectName)
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w->objectName() == objectName && w->isVisible())
@@ -247,9 +248,9 @@ void TestMagicWindows::mouseOnTheMovie()
     g_log.pressesReceived.clear();
     const QPoint start = w.pos();
     QTest::mousePress(inner, Qt::LeftButton, {}, QPoint(50, 50));
-    QCOMPARE(g_log.pressesReceived, QList<Qt::MouseButton> {Qt::LeftButton});
+    QCOMPARE(g_log.pressesReceived, QList<Qt::MouseButton>{Qt::LeftButton});
     QMouseEvent move(QEvent::MouseMove, QPointF(110, 90), inner->mapToGlobal(QPointF(110, 90)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+        Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(inner, &move);
     QTest::mouseRelease(inner, Qt::LeftButton, {}, QPoint(110, 90));
     QCOMPARE(w.pos() - start, QPoint(60, 40));
@@ -444,7 +445,7 @@ void TestMagicWindows::chooserListsPreviewsAndReturnsSelection()
         QVERIFY(!list->item(i)->icon().isNull());
     }
     captions.sort();
-    QCOMPARE(captions, (QStringList {QStringLiteral("party"), QStringLiteral("从天而降")}));
+    QCOMPARE(captions, (QStringList{QStringLiteral("party"), QStringLiteral("从天而降")}));
     QVERIFY(list->selectedItems().isEmpty());
 
     // Preview plays the selected animation; the selection survives it.
@@ -570,7 +571,7 @@ void TestMagicWindows::importThroughTheChooser()
     for (int i = 0; i < list->count(); ++i)
         captions << list->item(i)->text();
     captions.sort();
-    QCOMPARE(captions, (QStringList {QStringLiteral("party"), QStringLiteral("party1"), QStringLiteral("party2")}));
+    QCOMPARE(captions, (QStringList{QStringLiteral("party"), QStringLiteral("party1"), QStringLiteral("party2")}));
     QVERIFY(list->selectedItems().isEmpty());
     const IniFile ini(dir.file(QStringLiteral("Magic/movetime.ini")));
     QCOMPARE(ini.value(QStringLiteral("movie"), QStringLiteral("party")), QStringLiteral("4000"));

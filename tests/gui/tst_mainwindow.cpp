@@ -1,16 +1,16 @@
-#include "platform/AppDir.h"
-#include "photos/Candidates.h"
-#include "dialogs/FileDialog.h"
+#include "TestSupport.h"
 #include "activity/FontDescriptor.h"
+#include "activity/PrizeClasses.h"
+#include "dialogs/FileDialog.h"
 #include "dialogs/FontDialog.h"
 #include "dialogs/MessageBox.h"
-#include "activity/PrizeClasses.h"
-#include "store/Store.h"
-#include "TestSupport.h"
-#include "mainwindow/TfrmPhotoList.h"
 #include "drawwindow/TfrmRun.h"
+#include "mainwindow/TfrmPhotoList.h"
 #include "mainwindow/TfrmWin.h"
+#include "photos/Candidates.h"
+#include "platform/AppDir.h"
 #include "shell/AppWindows.h"
+#include "store/Store.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,7 +56,7 @@ private slots:
     void damagedActivityRowLoads();
 
 private:
-    template<typename T>
+    template <typename T>
     T *w(const char *name) const
     {
         T *c = m_win->findChild<T *>(QLatin1String(name));
@@ -241,10 +241,10 @@ void TestMainWindow::runStateOnLoad()
 {
     // An open run of activity 1 with winners, and a run of activity 3 without any.
     for (const char *sql : {"insert into w_run(id,bingoid,btime,curclass,curbingonum) values(11,1,'',3,3)",
-                            "insert into w_rundetail(runid,classid,classname,bingoperson,personline) values(11,3,'三等奖','a',0)",
-                            "update w_bingo set runid=11 where id=1",
-                            "insert into w_run(id,bingoid,btime,curclass,curbingonum) values(12,3,'',0,0)",
-                            "update w_bingo set runid=12 where id=3"})
+             "insert into w_rundetail(runid,classid,classname,bingoperson,personline) values(11,3,'三等奖','a',0)",
+             "update w_bingo set runid=11 where id=1",
+             "insert into w_run(id,bingoid,btime,curclass,curbingonum) values(12,3,'',0,0)",
+             "update w_bingo set runid=12 where id=3"})
         QVERIFY2(exec(QString::fromUtf8(sql)), sql);
     selectTab(1);
     QCOMPARE(scalar("select count(*) from w_run where id=12").toInt(), 0);
@@ -324,8 +324,8 @@ void TestMainWindow::clear()
     QCOMPARE(lastBox().text, QStringLiteral("当前未开始抽奖，不需要清除"));
 
     for (const char *sql : {"insert into w_run(id,bingoid,btime,curclass,curbingonum) values(21,1,'',2,1)",
-                            "insert into w_rundetail(runid,classid,classname,bingoperson,personline) values(21,2,'二等奖','a',0)",
-                            "update w_bingo set runid=21 where id=1"})
+             "insert into w_rundetail(runid,classid,classname,bingoperson,personline) values(21,2,'二等奖','a',0)",
+             "update w_bingo set runid=21 where id=1"})
         QVERIFY2(exec(QString::fromUtf8(sql)), sql);
     selectTab(1);
     selectTab(0);
@@ -333,7 +333,8 @@ void TestMainWindow::clear()
 
     clearNow(MessageBox::No);
     QCOMPARE(lastBox().caption, QStringLiteral("确认"));
-    QCOMPARE(lastBox().text, QStringLiteral("当前抽奖尚未完成，此操作将删除当前已抽出的奖项\r重新开始抽奖,确定要清除吗？"));
+    QCOMPARE(
+        lastBox().text, QStringLiteral("当前抽奖尚未完成，此操作将删除当前已抽出的奖项\r重新开始抽奖,确定要清除吗？"));
     QCOMPARE(lastBox().buttons, int(MessageBox::Yes | MessageBox::No));
     QCOMPARE(m_win->runState().curClass, 2);
     QCOMPARE(scalar("select count(*) from w_rundetail where runid=21").toInt(), 1);
@@ -451,7 +452,8 @@ void TestMainWindow::classChangesDuringRun()
     m_win->setRunState({1, 0});
     const QStringList before = listNames();
     selectRow(2);
-    for (const char *button : {"RzRapidFireButton6", "RzRapidFireButton7", "RzRapidFireButton8", "RzRapidFireButton9"}) {
+    for (const char *button :
+        {"RzRapidFireButton6", "RzRapidFireButton7", "RzRapidFireButton8", "RzRapidFireButton9"}) {
         MessageBox::clearHistory();
         MessageBox::setNextAnswer(MessageBox::Yes);
         w<QToolButton>(button)->click();
@@ -591,7 +593,8 @@ void TestMainWindow::filePickers()
 {
     FileDialog::setNextFileName(QString());
     w<QToolButton>("RzRapidFireButton4")->click();
-    QCOMPARE(FileDialog::history().last().initialDir, QDir::toNativeSeparators(m_dir->path() + QStringLiteral("bkimg")));
+    QCOMPARE(
+        FileDialog::history().last().initialDir, QDir::toNativeSeparators(m_dir->path() + QStringLiteral("bkimg")));
     QCOMPARE(w<QLineEdit>("edtBkImg")->text(), QStringLiteral("bkimg.jpg"));
 
     const QString song = m_dir->file("music/a.wav");

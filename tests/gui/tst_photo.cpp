@@ -1,6 +1,6 @@
-#include "photos/SamplePhotos.h"
 #include "TestSupport.h"
 #include "drawwindow/TfrmPhoto.h"
+#include "photos/SamplePhotos.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -13,14 +13,14 @@ using namespace ld::test;
 
 namespace {
 
-QImage labelImage(const TfrmPhoto& holder, int i)
+QImage labelImage(const TfrmPhoto &holder, int i)
 {
-    const auto* label = holder.findChild<QLabel*>(QStringLiteral("Image%1").arg(i + 1));
+    const auto *label = holder.findChild<QLabel *>(QStringLiteral("Image%1").arg(i + 1));
     return label ? label->pixmap().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
 // Reads `path` as the format its content says, which must be `format`.
-QImage decode(const QString& path, const QByteArray& format)
+QImage decode(const QString &path, const QByteArray &format)
 {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
@@ -80,11 +80,11 @@ void TestPhoto::shippedPictures_data()
     QTest::addColumn<QSize>("size"); // empty: any size
 
     const QString app = builtAppDir() + QLatin1Char('/');
-    for (const QString& name : SamplePhotos::fileNames())
+    for (const QString &name : SamplePhotos::fileNames())
         QTest::newRow(qPrintable(name)) << app + QStringLiteral("testimg/") + name << QByteArray("jpeg") << QSize();
     QTest::newRow("background") << app + QStringLiteral("bkimg.jpg") << QByteArray("jpeg") << QSize(1920, 1080);
     QTest::newRow("undecodable photo") << app + QStringLiteral("errimg.jpg") << QByteArray("jpeg") << QSize();
-    for (const char* face : { "btnstart", "btnstart_hover", "btnstart_down" }) {
+    for (const char *face : {"btnstart", "btnstart_hover", "btnstart_down"}) {
         const QString base = QStringLiteral(":/draw/") + QLatin1String(face);
         QTest::newRow(face) << base + QStringLiteral(".png") << QByteArray("png") << QSize(251, 52);
         QTest::newRow(qPrintable(QLatin1String(face) + QStringLiteral("@2x")))

@@ -1,13 +1,13 @@
-#include "startup/AppInfo.h"
-#include "platform/IniFile.h"
 #include "LocalHttpServer.h"
-#include "dialogs/MessageBox.h"
-#include "platform/NamedMutex.h"
-#include "store/Store.h"
 #include "TestSupport.h"
-#include "shell/TfrmAbout.h"
+#include "dialogs/MessageBox.h"
 #include "mainwindow/TfrmWin.h"
+#include "platform/IniFile.h"
+#include "platform/NamedMutex.h"
 #include "shell/AppWindows.h"
+#include "shell/TfrmAbout.h"
+#include "startup/AppInfo.h"
+#include "store/Store.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,7 +40,8 @@ struct InstalledCopy
     }
     bool setUpdateHost(const QString &host) const
     {
-        return writeAll(appDir.filePath(QStringLiteral("win.ini")), "[kestra]\r\nUpdateHost=" + host.toLatin1() + "\r\n");
+        return writeAll(
+            appDir.filePath(QStringLiteral("win.ini")), "[kestra]\r\nUpdateHost=" + host.toLatin1() + "\r\n");
     }
     QProcessEnvironment env() const
     {
@@ -85,8 +86,8 @@ void TestStartup::windowsCreatedMainFirst()
     QVERIFY(win);
     QCOMPARE(win->windowTitle(), QStringLiteral("澄野照片抽奖软件 V8.3"));
     QCOMPARE(AppInfo::title(), QStringLiteral("澄野照片抽奖软件 V8.3"));
-    QVERIFY(AppWindows::run() && AppWindows::view() && AppWindows::about() && AppWindows::imp() && AppWindows::photoList()
-            && AppWindows::photo() && AppWindows::magicSet());
+    QVERIFY(AppWindows::run() && AppWindows::view() && AppWindows::about() && AppWindows::imp()
+        && AppWindows::photoList() && AppWindows::photo() && AppWindows::magicSet());
     QVERIFY(QFileInfo(dir.file(QStringLiteral("testimg"))).isDir());
     for (int tab = 1; tab <= 6; ++tab)
         QVERIFY(QFileInfo(dir.file(QString::number(tab))).isDir());
@@ -121,7 +122,8 @@ void TestStartup::damagedDatabaseEndsBeforeAnyWindow()
     QVERIFY(writeAll(dir.file(QStringLiteral("win.mdb")), working));
     QProcess holder;
     if (held) {
-        holder.start(testToolsDir() + QStringLiteral("/holddb"), {dir.file(QStringLiteral("win.mdb")), QStringLiteral("immediate")});
+        holder.start(testToolsDir() + QStringLiteral("/holddb"),
+            {dir.file(QStringLiteral("win.mdb")), QStringLiteral("immediate")});
         QVERIFY(holder.waitForReadyRead(10000));
     }
     QVERIFY(!AppWindows::createAll());
@@ -135,9 +137,9 @@ void TestStartup::damagedDatabaseEndsBeforeAnyWindow()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.at(0).text, QStringLiteral("数据连接错误。请点\"关于\"按钮查看我们联系方式。与我们联系解决问题！"));
     QCOMPARE(shown.at(0).caption, QStringLiteral("澄野软件"));
-    QVERIFY(QApplication::topLevelWidgets().isEmpty() || std::none_of(QApplication::topLevelWidgets().cbegin(),
-                                                                       QApplication::topLevelWidgets().cend(),
-                                                                       [](QWidget *w) { return w->isVisible(); }));
+    QVERIFY(QApplication::topLevelWidgets().isEmpty()
+        || std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
+            [](QWidget *w) { return w->isVisible(); }));
 }
 
 void TestStartup::aboutWindow()
@@ -197,8 +199,8 @@ void TestStartup::processHandsOverToUpdaterWithItsArguments()
     LocalHttpServer server;
     server.setResponse(LocalHttpServer::response(200, "8.4\r\n"));
     QVERIFY(copy.setUpdateHost(server.hostAndPort()));
-    QVERIFY(QFile::copy(testToolsDir() + QStringLiteral("/fakeupdater"),
-                        copy.appDir.filePath(QStringLiteral("liveupdate1.exe"))));
+    QVERIFY(QFile::copy(
+        testToolsDir() + QStringLiteral("/fakeupdater"), copy.appDir.filePath(QStringLiteral("liveupdate1.exe"))));
 
     QProcess program;
     copy.start(program, {QStringLiteral("a"), QStringLiteral("b c")});
@@ -213,11 +215,11 @@ void TestStartup::processHandsOverToUpdaterWithItsArguments()
     QStringList updaterGot;
     for (const QJsonValue &v : QJsonDocument::fromJson(readAll(record)).array())
         updaterGot << v.toString();
-    QCOMPARE(updaterGot, (QStringList{QStringLiteral("8.4"), QStringLiteral("8.3"), QStringLiteral("a"),
-                                      QStringLiteral("b c")}));
-    QCOMPARE(IniFile(copy.appDir.filePath(QStringLiteral("win.ini"))).value(QStringLiteral("kestra"),
-                                                                            QStringLiteral("ignoreupdate")),
-             QStringLiteral("1"));
+    QCOMPARE(updaterGot,
+        (QStringList{QStringLiteral("8.4"), QStringLiteral("8.3"), QStringLiteral("a"), QStringLiteral("b c")}));
+    QCOMPARE(IniFile(copy.appDir.filePath(QStringLiteral("win.ini")))
+                 .value(QStringLiteral("kestra"), QStringLiteral("ignoreupdate")),
+        QStringLiteral("1"));
     QVERIFY(!QFileInfo::exists(copy.appDir.filePath(QStringLiteral("win.mdb"))));
     writeAll(copy.appDir.filePath(QStringLiteral("updater-release")), QByteArray());
 }

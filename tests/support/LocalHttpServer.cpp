@@ -22,7 +22,7 @@ QString LocalHttpServer::hostAndPort() const
     return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort());
 }
 
-QByteArray LocalHttpServer::response(int status, const QByteArray& body, const QByteArray& contentType)
+QByteArray LocalHttpServer::response(int status, const QByteArray &body, const QByteArray &contentType)
 {
     return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: " + contentType
         + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
@@ -39,7 +39,7 @@ QString LocalHttpServer::refusingHostAndPort()
 
 void LocalHttpServer::accept()
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         ++m_connections;
         socket->setParent(nullptr);
         m_sockets.append(socket);

@@ -21,14 +21,14 @@ public:
     /// "127.0.0.1:port", the way the settings file names an update server.
     QString hostAndPort() const;
     /// The complete bytes sent for every request; an empty response means never answering.
-    void setResponse(const QByteArray& raw) { m_response = raw; }
+    void setResponse(const QByteArray &raw) { m_response = raw; }
     int connections() const { return m_connections; }
     /// The first line of every request received.
     QStringList requestLines() const { return m_requestLines; }
 
     /// A response with `status`, the body and its length.
     static QByteArray response(
-        int status, const QByteArray& body, const QByteArray& contentType = QByteArrayLiteral("text/plain"));
+        int status, const QByteArray &body, const QByteArray &contentType = QByteArrayLiteral("text/plain"));
     /// "127.0.0.1:port" of a loopback port nobody listens on: connections are refused at once.
     static QString refusingHostAndPort();
 
@@ -39,7 +39,7 @@ private:
     QByteArray m_response;
     int m_connections = 0;
     QStringList m_requestLines;
-    QList<QTcpSocket*> m_sockets;
+    QList<QTcpSocket *> m_sockets;
 };
 
 } // namespace ld::test

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "platform/AppDir.h"
 #include "RunRows.h"
+#include "platform/AppDir.h"
 
 #include <QFile>
 #include <QRegularExpression>

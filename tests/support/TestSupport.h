@@ -44,9 +44,9 @@ private:
     qint64 m_ms = 1000000;
 };
 
-QString builtAppDir();   ///< the build's ready-to-run folder
-QString testDataDir();   ///< tests/data of the source tree
-QString testToolsDir();  ///< where the test tool programs are built
+QString builtAppDir();  ///< the build's ready-to-run folder
+QString testDataDir();  ///< tests/data of the source tree
+QString testToolsDir(); ///< where the test tool programs are built
 /// Runs `sqlScript` (statements separated by ';' at line ends) on a new SQLite file `path`.
 bool makeDatabase(const QString &path, const QString &sqlScript);
 QByteArray readAll(const QString &path);

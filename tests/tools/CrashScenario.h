@@ -11,8 +11,8 @@ namespace ld::crash {
 
 /// How a draw folder starts out.
 enum class Variant {
-    Plain = 0, ///< a fresh working file, no preset-winners file
-    Preset = 1, ///< a fresh working file and a preset-winners file
+    Plain = 0,    ///< a fresh working file, no preset-winners file
+    Preset = 1,   ///< a fresh working file and a preset-winners file
     OldSchema = 2 ///< a working file of an old installation: the start upgrades it
 };
 inline constexpr int kVariants = 3;
@@ -33,18 +33,18 @@ inline QString title()
 inline QVector<ScenarioClass> classes()
 {
     return {
-        { QStringLiteral("特等奖"), 1, 1 },
-        { QStringLiteral("一等奖"), 3, 2 },
-        { QStringLiteral("空缺奖"), 0, 1 },
-        { QStringLiteral("二等奖"), 5, 3 },
-        { QStringLiteral("三等奖"), 6, 4 },
+        {QStringLiteral("特等奖"), 1, 1},
+        {QStringLiteral("一等奖"), 3, 2},
+        {QStringLiteral("空缺奖"), 0, 1},
+        {QStringLiteral("二等奖"), 5, 3},
+        {QStringLiteral("三等奖"), 6, 4},
     };
 }
 
 inline int totalWinners()
 {
     int n = 0;
-    for (const ScenarioClass& c : classes())
+    for (const ScenarioClass &c : classes())
         n += c.total;
     return n;
 }
@@ -75,8 +75,7 @@ inline QByteArray presetFile()
 /// The preset winners of each class (by list position), as photo names.
 inline QVector<QStringList> presetWinners()
 {
-    return { {}, { QStringLiteral("员工07.jpg") }, {}, {},
-        { QStringLiteral("员工03.jpg"), QStringLiteral("员工21.jpg") } };
+    return {{}, {QStringLiteral("员工07.jpg")}, {}, {}, {QStringLiteral("员工03.jpg"), QStringLiteral("员工21.jpg")}};
 }
 
 /// Columns the schema upgrade adds, grouped by upgrade step: a step adds all of them or none.
@@ -90,22 +89,22 @@ inline QVector<UpgradeColumns> upgradeSteps()
     const QString b = QStringLiteral("w_bingo");
     const QString c = QStringLiteral("w_bingoclass");
     return {
-        { b, { QStringLiteral("music1"), QStringLiteral("music2") } },
-        { b, { QStringLiteral("speed") } },
-        { b, { QStringLiteral("photosize"), QStringLiteral("photowidth"), QStringLiteral("photoheight") } },
-        { c, { QStringLiteral("showpicname") } },
-        { b, { QStringLiteral("Hidebtn") } },
-        { b,
-            { QStringLiteral("Hidetitle"), QStringLiteral("HideClass"), QStringLiteral("HideClassName"),
-                QStringLiteral("Hidebingolist"), QStringLiteral("rebingo") } },
-        { b, { QStringLiteral("listFont"), QStringLiteral("listwidth") } },
-        { c, { QStringLiteral("ClassNamefont") } },
+        {b, {QStringLiteral("music1"), QStringLiteral("music2")}},
+        {b, {QStringLiteral("speed")}},
+        {b, {QStringLiteral("photosize"), QStringLiteral("photowidth"), QStringLiteral("photoheight")}},
+        {c, {QStringLiteral("showpicname")}},
+        {b, {QStringLiteral("Hidebtn")}},
+        {b,
+            {QStringLiteral("Hidetitle"), QStringLiteral("HideClass"), QStringLiteral("HideClassName"),
+                QStringLiteral("Hidebingolist"), QStringLiteral("rebingo")}},
+        {b, {QStringLiteral("listFont"), QStringLiteral("listwidth")}},
+        {c, {QStringLiteral("ClassNamefont")}},
     };
 }
 
 /// The environment variable that names a moment at which the driver kills itself:
 /// "moment:count" (the count-th time it reaches that moment in one process).
-inline const char* crashAtVariable()
+inline const char *crashAtVariable()
 {
     return "LUCKYDRAW_CRASH_AT";
 }
@@ -114,31 +113,31 @@ inline const char* crashAtVariable()
 inline QStringList moments()
 {
     return {
-        QStringLiteral("opened"), // the store is open and upgraded
-        QStringLiteral("upgrade"), // an upgrade statement is about to run (old installations)
-        QStringLiteral("cleanup"), // the tab change deletes runs without winners
-        QStringLiteral("loaded"), // the main window has loaded the activity
-        QStringLiteral("save"), // the activity row is being written
+        QStringLiteral("opened"),     // the store is open and upgraded
+        QStringLiteral("upgrade"),    // an upgrade statement is about to run (old installations)
+        QStringLiteral("cleanup"),    // the tab change deletes runs without winners
+        QStringLiteral("loaded"),     // the main window has loaded the activity
+        QStringLiteral("save"),       // the activity row is being written
         QStringLiteral("save-class"), // a prize class row is being written
-        QStringLiteral("saved"), // the start command saved the activity
-        QStringLiteral("new-run"), // the run row is being inserted
-        QStringLiteral("run-named"), // the activity is being told its run
-        QStringLiteral("setup"), // the draw window is set up
-        QStringLiteral("start"), // a Start press moved on
-        QStringLiteral("advance"), // the run's counters are written at a class change
-        QStringLiteral("tick"), // one rolling tick
-        QStringLiteral("fixing"), // the stop draws its winners anew (preset winners)
-        QStringLiteral("begin"), // the recording transaction begins
-        QStringLiteral("record"), // a winner row is being written
-        QStringLiteral("counters"), // the run's counters are written with the winners
-        QStringLiteral("commit"), // the recording transaction commits
-        QStringLiteral("announce"), // recorded, not yet announced
-        QStringLiteral("logged"), // announced (the winner log is on disk)
-        QStringLiteral("escape"), // the draw window was closed in the middle of the run
-        QStringLiteral("drop-run"), // closing deletes a run in which nothing was drawn
-        QStringLiteral("end"), // the run's end is being written
-        QStringLiteral("ended"), // the run has ended
-        QStringLiteral("tab"), // the tab change after the draw
+        QStringLiteral("saved"),      // the start command saved the activity
+        QStringLiteral("new-run"),    // the run row is being inserted
+        QStringLiteral("run-named"),  // the activity is being told its run
+        QStringLiteral("setup"),      // the draw window is set up
+        QStringLiteral("start"),      // a Start press moved on
+        QStringLiteral("advance"),    // the run's counters are written at a class change
+        QStringLiteral("tick"),       // one rolling tick
+        QStringLiteral("fixing"),     // the stop draws its winners anew (preset winners)
+        QStringLiteral("begin"),      // the recording transaction begins
+        QStringLiteral("record"),     // a winner row is being written
+        QStringLiteral("counters"),   // the run's counters are written with the winners
+        QStringLiteral("commit"),     // the recording transaction commits
+        QStringLiteral("announce"),   // recorded, not yet announced
+        QStringLiteral("logged"),     // announced (the winner log is on disk)
+        QStringLiteral("escape"),     // the draw window was closed in the middle of the run
+        QStringLiteral("drop-run"),   // closing deletes a run in which nothing was drawn
+        QStringLiteral("end"),        // the run's end is being written
+        QStringLiteral("ended"),      // the run has ended
+        QStringLiteral("tab"),        // the tab change after the draw
     };
 }
 

@@ -17,14 +17,14 @@
 // Exit codes: 0 the draw has ended (now or at an earlier start), 2 usage, 3 the store did not
 // open, 4 a refusal or setup error, 5 the draw did not go as a draw goes, 6 a stop not recorded.
 
-#include "activity/ActivityStore.h"
-#include "platform/AppDir.h"
-#include "photos/Candidates.h"
-#include "platform/Clock.h"
 #include "CrashScenario.h"
-#include "draw/DrawEngine.h"
+#include "activity/ActivityStore.h"
 #include "activity/MainCommands.h"
+#include "draw/DrawEngine.h"
 #include "draw/RandomSource.h"
+#include "photos/Candidates.h"
+#include "platform/AppDir.h"
+#include "platform/Clock.h"
 #include "store/Store.h"
 
 #include <QCoreApplication>
@@ -47,9 +47,9 @@ namespace {
 QString g_crashMoment;
 int g_crashCount = 0;
 QHash<QString, int> g_reached;
-const char* g_phase = "";
+const char *g_phase = "";
 
-void moment(const QString& name)
+void moment(const QString &name)
 {
     const int n = ++g_reached[name];
     if (n == g_crashCount && name == g_crashMoment) {
@@ -60,9 +60,9 @@ void moment(const QString& name)
 }
 
 /// Names the moment of a statement SQLite is about to run.
-QString statementMoment(const QString& sql)
+QString statementMoment(const QString &sql)
 {
-    const auto starts = [&](const char* prefix) { return sql.startsWith(QLatin1String(prefix), Qt::CaseInsensitive); };
+    const auto starts = [&](const char *prefix) { return sql.startsWith(QLatin1String(prefix), Qt::CaseInsensitive); };
     if (starts("ALTER TABLE"))
         return QStringLiteral("upgrade");
     if (starts("delete from w_run where id not in"))
@@ -92,10 +92,10 @@ QString statementMoment(const QString& sql)
     return QString();
 }
 
-int traceStatement(unsigned type, void*, void* stmt, void*)
+int traceStatement(unsigned type, void *, void *stmt, void *)
 {
     if (type == SQLITE_TRACE_STMT) {
-        const QString m = statementMoment(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
+        const QString m = statementMoment(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(stmt))));
         if (!m.isEmpty())
             moment(m);
     }
@@ -103,7 +103,7 @@ int traceStatement(unsigned type, void*, void* stmt, void*)
 }
 
 // Every connection SQLite opens in this process gets the trace, the store's included.
-int onConnection(sqlite3* db, const char**, const sqlite3_api_routines*)
+int onConnection(sqlite3 *db, const char **, const sqlite3_api_routines *)
 {
     sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceStatement, nullptr);
     return SQLITE_OK;
@@ -140,7 +140,7 @@ private:
 class WinnerLog
 {
 public:
-    explicit WinnerLog(const QString& path)
+    explicit WinnerLog(const QString &path)
         : m_fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644))
     { }
     ~WinnerLog()
@@ -150,10 +150,10 @@ public:
     }
     bool isOpen() const { return m_fd >= 0; }
     /// Appends the lines and waits until they are on disk.
-    bool write(const QStringList& lines)
+    bool write(const QStringList &lines)
     {
         QByteArray bytes;
-        for (const QString& l : lines)
+        for (const QString &l : lines)
             bytes += l.toUtf8() + '\n';
         qsizetype done = 0;
         while (done < bytes.size()) {
@@ -169,13 +169,13 @@ private:
     int m_fd;
 };
 
-int fail(int code, const QString& why)
+int fail(int code, const QString &why)
 {
     std::fprintf(stderr, "crashdraw: %s\n", why.toLocal8Bit().constData());
     return code;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
+void writeFile(const QString &path, const QByteArray &bytes)
 {
     if (QFile::exists(path))
         return;
@@ -187,13 +187,13 @@ void writeFile(const QString& path, const QByteArray& bytes)
 }
 
 /// The settings the operator gives activity 1 before the draw.
-void applyScenario(Activity& a)
+void applyScenario(Activity &a)
 {
     a.title = crash::title();
     a.personlist = AppDir::path() + crash::photoFolderName() + FolderSeparator();
     a.rebingo = 0;
     a.classes.clear();
-    for (const crash::ScenarioClass& c : crash::classes()) {
+    for (const crash::ScenarioClass &c : crash::classes()) {
         PrizeClass pc;
         pc.name = c.name;
         pc.rec = ClassRec::newClass();
@@ -204,20 +204,20 @@ void applyScenario(Activity& a)
 }
 
 /// The run the log names last, or -1.
-int loggedRun(const QString& logPath)
+int loggedRun(const QString &logPath)
 {
     QFile f(logPath);
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     int run = -1;
-    for (const QByteArray& line : f.readAll().split('\n')) {
+    for (const QByteArray &line : f.readAll().split('\n')) {
         if (line.startsWith("RUN "))
             run = line.mid(4).toInt();
     }
     return run;
 }
 
-bool runHasEnded(Store& store, int runId)
+bool runHasEnded(Store &store, int runId)
 {
     if (runId <= 0)
         return false;
@@ -230,7 +230,7 @@ bool runHasEnded(Store& store, int runId)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(onConnection));
     QCoreApplication app(argc, argv);
@@ -252,7 +252,7 @@ int main(int argc, char** argv)
     // The operator's files: the photo folder and, in one variant, the preset-winners file.
     const QString photoDir = AppDir::path() + crash::photoFolderName();
     QDir().mkpath(photoDir);
-    for (const QString& name : crash::photoNames())
+    for (const QString &name : crash::photoNames())
         writeFile(photoDir + QLatin1Char('/') + name, QByteArray());
     if (variant == crash::Variant::Preset)
         writeFile(AppDir::path() + QStringLiteral("bingo1.txt"), crash::presetFile());
@@ -301,7 +301,7 @@ int main(int argc, char** argv)
             return fail(4, setup.error);
         if (!setup.presetMessages.isEmpty())
             return fail(4, setup.presetMessages.first());
-        if (!log.write({ QStringLiteral("RUN %1").arg(engine.currentRunId()) }))
+        if (!log.write({QStringLiteral("RUN %1").arg(engine.currentRunId())}))
             return fail(5, QStringLiteral("cannot write the winner log"));
         moment(QStringLiteral("setup"));
         const int runId = engine.currentRunId();

@@ -46,19 +46,19 @@ struct Winner
     int classId;
     int personLine;
     QString person;
-    bool operator==(const Winner& o) const
+    bool operator==(const Winner &o) const
     {
         return run == o.run && classId == o.classId && personLine == o.personLine && person == o.person;
     }
 };
 
-QString describe(const Winner& w)
+QString describe(const Winner &w)
 {
     return QStringLiteral("run %1 class %2 line %3 %4").arg(w.run).arg(w.classId).arg(w.personLine).arg(w.person);
 }
 
 /// The winners the driver announced: complete lines only (a line cut by the kill was not announced).
-QVector<Winner> announcedWinners(const QString& logPath)
+QVector<Winner> announcedWinners(const QString &logPath)
 {
     QVector<Winner> out;
     QFile f(logPath);
@@ -66,12 +66,12 @@ QVector<Winner> announcedWinners(const QString& logPath)
         return out;
     const QByteArray bytes = f.readAll();
     const QList<QByteArray> lines = bytes.left(bytes.lastIndexOf('\n') + 1).split('\n');
-    for (const QByteArray& raw : lines) {
+    for (const QByteArray &raw : lines) {
         const QString line = QString::fromUtf8(raw);
         if (!line.startsWith(QLatin1String("WIN ")))
             continue;
-        out.push_back({ line.section(QLatin1Char(' '), 1, 1).toInt(), line.section(QLatin1Char(' '), 2, 2).toInt(),
-            line.section(QLatin1Char(' '), 3, 3).toInt(), line.section(QLatin1Char(' '), 4) });
+        out.push_back({line.section(QLatin1Char(' '), 1, 1).toInt(), line.section(QLatin1Char(' '), 2, 2).toInt(),
+            line.section(QLatin1Char(' '), 3, 3).toInt(), line.section(QLatin1Char(' '), 4)});
     }
     return out;
 }
@@ -93,7 +93,7 @@ struct Draw
 class Reader
 {
 public:
-    explicit Reader(const QString& file)
+    explicit Reader(const QString &file)
         : m_name(QStringLiteral("harness-%1").arg(++s_count))
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
@@ -109,7 +109,7 @@ public:
         QSqlDatabase::removeDatabase(m_name);
     }
     bool ok() const { return m_ok; }
-    QList<QVariantList> rows(const QString& sql, bool* ok = nullptr)
+    QList<QVariantList> rows(const QString &sql, bool *ok = nullptr)
     {
         QList<QVariantList> out;
         QSqlQuery q(QSqlDatabase::database(m_name, false));
@@ -132,16 +132,16 @@ private:
 };
 int Reader::s_count = 0;
 
-QStringList classNamesOf(Reader& db)
+QStringList classNamesOf(Reader &db)
 {
     QStringList names;
-    for (const QVariantList& r : db.rows(QStringLiteral("select classname from w_bingoclass where mid=1 order by id")))
+    for (const QVariantList &r : db.rows(QStringLiteral("select classname from w_bingoclass where mid=1 order by id")))
         names << r.at(0).toString();
     return names;
 }
 
 /// Everything that must hold whenever the driver is dead; `finished` adds what holds at the end.
-Findings check(const Draw& draw, bool finished)
+Findings check(const Draw &draw, bool finished)
 {
     Findings f;
     Reader db(draw.database());
@@ -157,12 +157,12 @@ Findings check(const Draw& draw, bool finished)
         f.inconsistent << QStringLiteral("integrity check fails");
 
     // The schema upgrade: each step adds all of its columns or none.
-    for (const crash::UpgradeColumns& step : crash::upgradeSteps()) {
+    for (const crash::UpgradeColumns &step : crash::upgradeSteps()) {
         QSet<QString> have;
-        for (const QVariantList& r : db.rows(QStringLiteral("pragma table_info(") + step.table + QLatin1Char(')')))
+        for (const QVariantList &r : db.rows(QStringLiteral("pragma table_info(") + step.table + QLatin1Char(')')))
             have << r.at(1).toString().toLower();
         int present = 0;
-        for (const QString& c : step.columns)
+        for (const QString &c : step.columns)
             present += have.contains(c.toLower()) ? 1 : 0;
         if (present != 0 && present != step.columns.size())
             f.inconsistent << QStringLiteral("upgrade step of %1 half done: %2 of %3 columns")
@@ -177,7 +177,7 @@ Findings check(const Draw& draw, bool finished)
         QStringLiteral("select classid,classname,TotalNum,ScreenNum from w_bingoclass where mid=1 order by id"));
     bool scenarioClasses = classRows.size() == scenario.size();
     for (int i = 0; scenarioClasses && i < classRows.size(); ++i) {
-        const QVariantList& r = classRows.at(i);
+        const QVariantList &r = classRows.at(i);
         scenarioClasses = r.at(0).toInt() == i && r.at(1).toString() == scenario.at(i).name
             && r.at(2).toInt() == scenario.at(i).total && r.at(3).toInt() == scenario.at(i).perStop;
     }
@@ -192,11 +192,11 @@ Findings check(const Draw& draw, bool finished)
     // The runs of the activity and their winners.
     QHash<int, QVector<Winner>> byRun;
     QHash<int, QPair<int, int>> counters;
-    for (const QVariantList& r : db.rows(QStringLiteral("select id,curclass,curbingonum from w_run where bingoid=1")))
-        counters.insert(r.at(0).toInt(), { r.at(1).toInt(), r.at(2).toInt() });
-    for (const QVariantList& r :
+    for (const QVariantList &r : db.rows(QStringLiteral("select id,curclass,curbingonum from w_run where bingoid=1")))
+        counters.insert(r.at(0).toInt(), {r.at(1).toInt(), r.at(2).toInt()});
+    for (const QVariantList &r :
         db.rows(QStringLiteral("select runid,classid,classname,bingoperson,personline from w_rundetail order by id"))) {
-        const Winner w { r.at(0).toInt(), r.at(1).toInt(), r.at(4).toInt(), r.at(3).toString() };
+        const Winner w{r.at(0).toInt(), r.at(1).toInt(), r.at(4).toInt(), r.at(3).toString()};
         byRun[w.run].push_back(w);
         if (w.classId < 0 || w.classId >= scenario.size() || r.at(2).toString() != scenario.at(w.classId).name)
             f.inconsistent << QStringLiteral("winner of an unknown class: ") + describe(w);
@@ -204,7 +204,7 @@ Findings check(const Draw& draw, bool finished)
             f.inconsistent << QStringLiteral("winner who is not the candidate of its line: ") + describe(w);
     }
 
-    for (const Winner& w : announcedWinners(draw.log())) {
+    for (const Winner &w : announcedWinners(draw.log())) {
         if (!byRun.value(w.run).contains(w))
             f.lost << describe(w);
     }
@@ -213,7 +213,7 @@ Findings check(const Draw& draw, bool finished)
         f.inconsistent << QStringLiteral("%1 runs hold winners: a draw began again").arg(byRun.size());
     for (auto it = byRun.cbegin(); it != byRun.cend(); ++it) {
         const int run = it.key();
-        const QVector<Winner>& winners = it.value();
+        const QVector<Winner> &winners = it.value();
         if (!counters.contains(run)) {
             f.inconsistent << QStringLiteral("winners of run %1, which is gone").arg(run);
             continue;
@@ -223,7 +223,7 @@ Findings check(const Draw& draw, bool finished)
         QVector<int> count(scenario.size(), 0);
         QVector<QSet<QString>> won(scenario.size());
         QSet<int> lines;
-        for (const Winner& w : winners) {
+        for (const Winner &w : winners) {
             if (w.classId < 0 || w.classId >= scenario.size())
                 continue;
             ++count[w.classId];
@@ -269,7 +269,7 @@ Findings check(const Draw& draw, bool finished)
         if (draw.variant == crash::Variant::Preset) {
             const QVector<QStringList> presets = crash::presetWinners();
             for (int c = 0; c < scenario.size(); ++c) {
-                for (const QString& name : presets.at(c)) {
+                for (const QString &name : presets.at(c)) {
                     const QString person = draw.candidate(crash::photoNames().indexOf(name));
                     for (int other = 0; other < scenario.size(); ++other) {
                         if (other != c && won.at(other).contains(person))
@@ -293,13 +293,13 @@ Findings check(const Draw& draw, bool finished)
     return f;
 }
 
-bool makeOldInstallation(const QString& file)
+bool makeOldInstallation(const QString &file)
 {
     Reader db(file);
     if (!db.ok())
         return false;
-    for (const crash::UpgradeColumns& step : crash::upgradeSteps()) {
-        for (const QString& c : step.columns) {
+    for (const crash::UpgradeColumns &step : crash::upgradeSteps()) {
+        for (const QString &c : step.columns) {
             bool ok = false;
             db.rows(QStringLiteral("ALTER TABLE ") + step.table + QStringLiteral(" DROP COLUMN ") + c, &ok);
             if (!ok)
@@ -316,7 +316,7 @@ public:
     QString templateFile;
     int targetKills = 200;
     qint64 maxMs = 150000;
-    std::mt19937_64 rng { 20270105 };
+    std::mt19937_64 rng{20270105};
 
     int run();
 
@@ -329,7 +329,7 @@ private:
     };
 
     bool newDraw();
-    Outcome launch(const Launch& how, QString* error, qint64* ranMs);
+    Outcome launch(const Launch &how, QString *error, qint64 *ranMs);
     Launch nextLaunch();
     int random(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); }
 
@@ -362,11 +362,11 @@ bool Harness::newDraw()
     return true;
 }
 
-Harness::Outcome Harness::launch(const Launch& how, QString* error, qint64* ranMs)
+Harness::Outcome Harness::launch(const Launch &how, QString *error, qint64 *ranMs)
 {
     QProcess p;
     p.setProgram(driver);
-    p.setArguments({ m_draw.dir, m_draw.log(), QString::number(rng()), QString::number(int(m_draw.variant)) });
+    p.setArguments({m_draw.dir, m_draw.log(), QString::number(rng()), QString::number(int(m_draw.variant))});
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QString::fromLatin1(crash::crashAtVariable()));
     if (!how.crashAt.isEmpty())
@@ -435,9 +435,9 @@ Harness::Launch Harness::nextLaunch()
     const QString name = names.at(m_named[v]++ % names.size());
     // Moments a start reaches once (or seldom) are killed at their first occurrence.
     static const QStringList once
-        = { QStringLiteral("opened"), QStringLiteral("loaded"), QStringLiteral("new-run"), QStringLiteral("run-named"),
-              QStringLiteral("drop-run"), QStringLiteral("end"), QStringLiteral("ended"), QStringLiteral("tab") };
-    static const QStringList seldom = { QStringLiteral("saved"), QStringLiteral("setup"), QStringLiteral("escape") };
+        = {QStringLiteral("opened"), QStringLiteral("loaded"), QStringLiteral("new-run"), QStringLiteral("run-named"),
+            QStringLiteral("drop-run"), QStringLiteral("end"), QStringLiteral("ended"), QStringLiteral("tab")};
+    static const QStringList seldom = {QStringLiteral("saved"), QStringLiteral("setup"), QStringLiteral("escape")};
     const int count = once.contains(name) ? 1 : 1 + random(seldom.contains(name) ? 2 : 4);
     how.crashAt = name + QLatin1Char(':') + QString::number(count);
     return how;
@@ -494,9 +494,9 @@ int Harness::run()
                 ++namedKills[how.crashAt.section(QLatin1Char(':'), 0, 0)];
         }
         const Findings f = check(m_draw, finished);
-        for (const QString& s : f.lost)
+        for (const QString &s : f.lost)
             all.lost << QStringLiteral("[%1 %2] ").arg(m_draw.dir, how.crashAt) + s;
-        for (const QString& s : f.inconsistent)
+        for (const QString &s : f.inconsistent)
             all.inconsistent << QStringLiteral("[%1 %2] ").arg(m_draw.dir, how.crashAt) + s;
         if (finished)
             drawOpen = false;
@@ -504,14 +504,14 @@ int Harness::run()
             error = QStringLiteral("a draw did not finish in 2000 starts");
     }
 
-    for (const QString& s : all.lost)
+    for (const QString &s : all.lost)
         std::fprintf(stderr, "lost: %s\n", s.toLocal8Bit().constData());
-    for (const QString& s : all.inconsistent)
+    for (const QString &s : all.inconsistent)
         std::fprintf(stderr, "inconsistent: %s\n", s.toLocal8Bit().constData());
     if (!error.isEmpty())
         std::fprintf(stderr, "crashharness: %s\n", error.toLocal8Bit().constData());
     QStringList moments;
-    for (const QString& m : crash::moments())
+    for (const QString &m : crash::moments())
         moments << QStringLiteral("%1 %2").arg(m).arg(namedKills.value(m));
     std::printf("killed at named moments: %s\n", moments.join(QStringLiteral(", ")).toLocal8Bit().constData());
     std::printf("%d draws finished, a whole draw takes %lld ms\n", m_draws - (drawOpen ? 1 : 0),
@@ -526,7 +526,7 @@ int Harness::run()
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
@@ -541,7 +541,7 @@ int main(int argc, char** argv)
         QStringLiteral("n"), QStringLiteral("20270105"));
     const QCommandLineOption maxOpt(QStringLiteral("max-seconds"), QStringLiteral("Stop making kills after this."),
         QStringLiteral("s"), QStringLiteral("150"));
-    parser.addOptions({ driverOpt, templateOpt, killsOpt, seedOpt, maxOpt });
+    parser.addOptions({driverOpt, templateOpt, killsOpt, seedOpt, maxOpt});
     parser.process(app);
     if (!parser.isSet(driverOpt) || !parser.isSet(templateOpt))
         parser.showHelp(2);

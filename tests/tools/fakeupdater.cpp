@@ -5,8 +5,8 @@
 // beside it, its folder goes away, or a minute has passed. With LUCKYDRAW_FAKE_UPDATER_NO_MUTEX set in its environment
 // it takes no mutex and ends once the arguments are written.
 
-#include "startup/AppInfo.h"
 #include "platform/NamedMutex.h"
+#include "startup/AppInfo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +20,7 @@
 namespace {
 
 // The program probes the mutex by taking it for an instant, so a first refusal may be its probe.
-bool takeMutex(ld::NamedMutex& mutex)
+bool takeMutex(ld::NamedMutex &mutex)
 {
     QElapsedTimer t;
     t.start();
@@ -34,7 +34,7 @@ bool takeMutex(ld::NamedMutex& mutex)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QDir here(QCoreApplication::applicationDirPath());

@@ -49,7 +49,7 @@ struct Activity
     QString title;
     QString subtitle;
     int speed = 20;
-    int rebingo = 0; ///< 0: a candidate wins at most once; 1: may win again
+    int rebingo = 0;  ///< 0: a candidate wins at most once; 1: may win again
     QString maskFrom; ///< kept as the spin edit's text
     QString maskTo;
     QString bkimg;

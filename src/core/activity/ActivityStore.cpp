@@ -1,7 +1,7 @@
 #include "activity/ActivityStore.h"
 
-#include "platform/AppDir.h"
 #include "photos/Candidates.h"
+#include "platform/AppDir.h"
 #include "store/Store.h"
 
 #include <QFileInfo>
@@ -21,8 +21,7 @@ public:
     explicit Row(const QSqlQuery &q)
         : m_q(q)
         , m_rec(q.isValid() ? q.record() : QSqlRecord())
-    {
-    }
+    { }
     QVariant value(const char *name) const
     {
         if (!m_q.isValid())
@@ -115,13 +114,13 @@ LoadedActivity load(Store &store, int n)
 
     if (out.run.isOpen()) {
         store.RunSql(QStringLiteral("select ClassName From w_bingoclass where classid=")
-                         + QString::number(out.run.curClass) + QStringLiteral(" and mid=") + num,
-                     false);
+                + QString::number(out.run.curClass) + QStringLiteral(" and mid=") + num,
+            false);
         out.curClassName = Row(q).text("ClassName");
     }
 
-    store.RunSql(QStringLiteral("select * From w_bingoclass where mid=") + num + QStringLiteral(" order by id asc"),
-                 false);
+    store.RunSql(
+        QStringLiteral("select * From w_bingoclass where mid=") + num + QStringLiteral(" order by id asc"), false);
     for (; q.isValid(); q.next()) {
         const Row r(q);
         PrizeClass c;
@@ -254,8 +253,8 @@ StateLine stateLineFor(const RunState &run, const QString &className)
 {
     if (run.isOpen())
         return {QStringLiteral("抽奖中...,当前奖项:\"") + className + QStringLiteral("\",已抽出")
-                    + QString::number(run.curBingoNum) + QStringLiteral("人"),
-                QStringLiteral("继续当前抽奖")};
+                + QString::number(run.curBingoNum) + QStringLiteral("人"),
+            QStringLiteral("继续当前抽奖")};
     return {QStringLiteral("当前尚未开始新抽奖"), QStringLiteral("开始当前抽奖")};
 }
 

@@ -196,8 +196,7 @@ QString FontToText(const FontSpec &font)
 {
     auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     return JoinCommaText({QString::number(font.charset), font.face, QString::number(font.color),
-                          QString::number(font.size), flag(font.bold), flag(font.italic), flag(font.underline),
-                          flag(font.strikeOut)});
+        QString::number(font.size), flag(font.bold), flag(font.italic), flag(font.underline), flag(font.strikeOut)});
 }
 
 QColor ColorFromWindows(qint32 value, const QPalette &palette)
@@ -212,37 +211,37 @@ QColor ColorFromWindows(qint32 value, const QPalette &palette)
             R role;
         };
         static const Sys roles[] = {
-            {QPalette::Active, R::Mid},             // 0 scroll bar
-            {QPalette::Active, R::Dark},            // 1 desktop
-            {QPalette::Active, R::Highlight},       // 2 active caption
-            {QPalette::Inactive, R::Highlight},     // 3 inactive caption
-            {QPalette::Active, R::Window},          // 4 menu
-            {QPalette::Active, R::Base},            // 5 window
-            {QPalette::Active, R::Shadow},          // 6 window frame
-            {QPalette::Active, R::WindowText},      // 7 menu text
-            {QPalette::Active, R::WindowText},      // 8 window text
-            {QPalette::Active, R::HighlightedText}, // 9 caption text
-            {QPalette::Active, R::Window},          // 10 active border
-            {QPalette::Inactive, R::Window},        // 11 inactive border
-            {QPalette::Active, R::Dark},            // 12 application workspace
-            {QPalette::Active, R::Highlight},       // 13 highlight
-            {QPalette::Active, R::HighlightedText}, // 14 highlighted text
-            {QPalette::Active, R::Button},          // 15 button face
-            {QPalette::Active, R::Dark},            // 16 button shadow
-            {QPalette::Disabled, R::Text},          // 17 grey text
-            {QPalette::Active, R::ButtonText},      // 18 button text
+            {QPalette::Active, R::Mid},               // 0 scroll bar
+            {QPalette::Active, R::Dark},              // 1 desktop
+            {QPalette::Active, R::Highlight},         // 2 active caption
+            {QPalette::Inactive, R::Highlight},       // 3 inactive caption
+            {QPalette::Active, R::Window},            // 4 menu
+            {QPalette::Active, R::Base},              // 5 window
+            {QPalette::Active, R::Shadow},            // 6 window frame
+            {QPalette::Active, R::WindowText},        // 7 menu text
+            {QPalette::Active, R::WindowText},        // 8 window text
+            {QPalette::Active, R::HighlightedText},   // 9 caption text
+            {QPalette::Active, R::Window},            // 10 active border
+            {QPalette::Inactive, R::Window},          // 11 inactive border
+            {QPalette::Active, R::Dark},              // 12 application workspace
+            {QPalette::Active, R::Highlight},         // 13 highlight
+            {QPalette::Active, R::HighlightedText},   // 14 highlighted text
+            {QPalette::Active, R::Button},            // 15 button face
+            {QPalette::Active, R::Dark},              // 16 button shadow
+            {QPalette::Disabled, R::Text},            // 17 grey text
+            {QPalette::Active, R::ButtonText},        // 18 button text
             {QPalette::Inactive, R::HighlightedText}, // 19 inactive caption text
-            {QPalette::Active, R::Light},           // 20 button highlight
-            {QPalette::Active, R::Shadow},          // 21 3D dark shadow
-            {QPalette::Active, R::Midlight},        // 22 3D light
-            {QPalette::Active, R::ToolTipText},     // 23 info text
-            {QPalette::Active, R::ToolTipBase},     // 24 info background
-            {QPalette::Active, R::Window},          // 25 (unused)
-            {QPalette::Active, R::Link},            // 26 hot light
-            {QPalette::Active, R::Highlight},       // 27 gradient active caption
-            {QPalette::Inactive, R::Highlight},     // 28 gradient inactive caption
-            {QPalette::Active, R::Highlight},       // 29 menu highlight
-            {QPalette::Active, R::Window},          // 30 menu bar
+            {QPalette::Active, R::Light},             // 20 button highlight
+            {QPalette::Active, R::Shadow},            // 21 3D dark shadow
+            {QPalette::Active, R::Midlight},          // 22 3D light
+            {QPalette::Active, R::ToolTipText},       // 23 info text
+            {QPalette::Active, R::ToolTipBase},       // 24 info background
+            {QPalette::Active, R::Window},            // 25 (unused)
+            {QPalette::Active, R::Link},              // 26 hot light
+            {QPalette::Active, R::Highlight},         // 27 gradient active caption
+            {QPalette::Inactive, R::Highlight},       // 28 gradient inactive caption
+            {QPalette::Active, R::Highlight},         // 29 menu highlight
+            {QPalette::Active, R::Window},            // 30 menu bar
         };
         const quint32 index = v & 0xFFu;
         if (index < sizeof(roles) / sizeof(roles[0]))

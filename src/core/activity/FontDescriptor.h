@@ -27,10 +27,10 @@ constexpr qint32 WindowTextColor = qint32(0xFF000008u);
 /// so a descriptor survives a round trip byte for byte even where this system has no use for them.
 struct FontSpec
 {
-    int charset = 0;          ///< 0 to 255 (134 = GB2312)
+    int charset = 0; ///< 0 to 255 (134 = GB2312)
     QString face;
-    qint32 color = 0;         ///< 0x00BBGGRR, or a negative system colour
-    int size = 9;             ///< points
+    qint32 color = 0; ///< 0x00BBGGRR, or a negative system colour
+    int size = 9;     ///< points
     bool bold = false;
     bool italic = false;
     bool underline = false;

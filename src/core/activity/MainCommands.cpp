@@ -1,9 +1,9 @@
 #include "activity/MainCommands.h"
 
 #include "activity/ActivityStore.h"
-#include "platform/AppDir.h"
-#include "photos/Candidates.h"
 #include "activity/PrizeClasses.h"
+#include "photos/Candidates.h"
+#include "platform/AppDir.h"
 #include "store/Store.h"
 
 #include <QDir>
@@ -84,9 +84,8 @@ QStringList PresetFileNames(int n)
 {
     const QString num = QString::number(n);
     QStringList names = {QStringLiteral("bingo") + num + QStringLiteral(".txt"),
-                         QStringLiteral("bingo") + num + QStringLiteral(".txt.txt"),
-                         QStringLiteral("tmp") + num + QStringLiteral(".txt"),
-                         QStringLiteral("tmp") + num + QStringLiteral(".txt.txt")};
+        QStringLiteral("bingo") + num + QStringLiteral(".txt.txt"),
+        QStringLiteral("tmp") + num + QStringLiteral(".txt"), QStringLiteral("tmp") + num + QStringLiteral(".txt.txt")};
     if (n == 1)
         names << QStringLiteral("bingo.txt") << QStringLiteral("bingo.txt.txt") << QStringLiteral("tmp.txt")
               << QStringLiteral("tmp.txt.txt");
@@ -102,8 +101,8 @@ void DeletePresetFiles(int n)
 void ActivatePresetFile(int n)
 {
     const QString num = QString::number(n);
-    activate(QStringLiteral("tmp") + num + QStringLiteral(".txt"),
-             QStringLiteral("bingo") + num + QStringLiteral(".txt"));
+    activate(
+        QStringLiteral("tmp") + num + QStringLiteral(".txt"), QStringLiteral("bingo") + num + QStringLiteral(".txt"));
     if (n == 1)
         activate(QStringLiteral("tmp.txt"), QStringLiteral("bingo.txt"));
 }

@@ -52,10 +52,11 @@ QString RunOpenWarning()
 
 QString Tips()
 {
-    return QStringList({QStringLiteral("1、开奖顺序由低到高依次抽出；"), QStringLiteral("2、抽奖开始后不能再增加奖项；"),
-                        QStringLiteral("3、某奖项在抽完后，进入下一奖项之前，可以临时增加人数；"),
-                        QStringLiteral("4、奖项中间如果需要临时增加奖项，请事先在奖项中增加一项"),
-                        QStringLiteral("   中奖数为0的奖项，待需要加奖时，修改此奖项即可！")})
+    return QStringList(
+        {QStringLiteral("1、开奖顺序由低到高依次抽出；"), QStringLiteral("2、抽奖开始后不能再增加奖项；"),
+            QStringLiteral("3、某奖项在抽完后，进入下一奖项之前，可以临时增加人数；"),
+            QStringLiteral("4、奖项中间如果需要临时增加奖项，请事先在奖项中增加一项"),
+            QStringLiteral("   中奖数为0的奖项，待需要加奖时，修改此奖项即可！")})
         .join(QLatin1Char('\r'));
 }
 

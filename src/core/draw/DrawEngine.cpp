@@ -1,10 +1,10 @@
 #include "draw/DrawEngine.h"
 
-#include "platform/Clock.h"
 #include "draw/DrawPicks.h"
 #include "draw/DrawTexts.h"
 #include "draw/PresetWinners.h"
 #include "draw/RandomSource.h"
+#include "platform/Clock.h"
 #include "store/Store.h"
 
 #include <QSqlError>
@@ -24,12 +24,12 @@ QString num(int n)
 
 } // namespace
 
-DrawEngine::DrawEngine(Store& store, RandomSource& random)
+DrawEngine::DrawEngine(Store &store, RandomSource &random)
     : m_store(store)
     , m_random(random)
 { }
 
-SetupResult DrawEngine::open(const DrawSettings& settings, const QStringList& candidates, const RunState& state)
+SetupResult DrawEngine::open(const DrawSettings &settings, const QStringList &candidates, const RunState &state)
 {
     SetupResult result;
     m_settings = settings;
@@ -103,7 +103,7 @@ void DrawEngine::repairResumedRun()
     }
 }
 
-bool DrawEngine::startNewRun(SetupResult& result)
+bool DrawEngine::startNewRun(SetupResult &result)
 {
     const int last = int(m_settings.classes.size()) - 1;
     m_run.curClass = last;
@@ -117,7 +117,7 @@ bool DrawEngine::startNewRun(SetupResult& result)
     return ok;
 }
 
-void DrawEngine::collectEarlierWinners(SetupResult& result)
+void DrawEngine::collectEarlierWinners(SetupResult &result)
 {
     m_won.assign(size_t(m_candidates.size()), 0);
     m_reserved.assign(size_t(m_candidates.size()), 0);
@@ -132,7 +132,7 @@ void DrawEngine::collectEarlierWinners(SetupResult& result)
                     + QStringLiteral(" order by id asc"),
                 false)) {
             int shownClass = -1;
-            for (QSqlQuery& q = m_store.qry(); q.isValid(); q.next()) {
+            for (QSqlQuery &q = m_store.qry(); q.isValid(); q.next()) {
                 const QString person = q.value(1).toString();
                 // A preset winner drawn in an earlier opening is no longer reserved.
                 const int preset = CandidateIndex::indexIn(m_presetLines, person);
@@ -153,7 +153,7 @@ void DrawEngine::collectEarlierWinners(SetupResult& result)
             m_store.qry().finish();
         }
     }
-    for (const QString& line : qAsConst(m_presetLines)) {
+    for (const QString &line : qAsConst(m_presetLines)) {
         const int p = m_index.indexOf(line);
         if (p >= 0)
             m_reserved[size_t(p)] = 1;
@@ -163,7 +163,7 @@ void DrawEngine::collectEarlierWinners(SetupResult& result)
 ClassView DrawEngine::showClass(bool advancing)
 {
     ClassView view;
-    const QList<PrizeClass>& classes = m_settings.classes;
+    const QList<PrizeClass> &classes = m_settings.classes;
     int i = m_run.curClass;
     if (i < 0 || i >= classes.size())
         return view;
@@ -181,14 +181,14 @@ ClassView DrawEngine::showClass(bool advancing)
         view.kind = ClassView::Ended;
         view.stateLine = DrawTexts::stateEnded();
         view.mainStartCaption = DrawTexts::mainStartCaption();
-        runInTransaction({ QStringLiteral("update w_run set curclass=-1,curbingonum=0 where id=") + num(m_runId),
-            QStringLiteral("update w_bingo set runid=-1 where id=") + num(m_settings.activityNo) });
+        runInTransaction({QStringLiteral("update w_run set curclass=-1,curbingonum=0 where id=") + num(m_runId),
+            QStringLiteral("update w_bingo set runid=-1 where id=") + num(m_settings.activityNo)});
         m_presetLines.clear();
         m_classPresets.clear();
         return view;
     }
 
-    const PrizeClass& cls = classes.at(i);
+    const PrizeClass &cls = classes.at(i);
     if (advancing) {
         m_run.curClass = i;
         m_run.curBingoNum = 0;
@@ -323,14 +323,14 @@ StopResult DrawEngine::stop()
     return result;
 }
 
-bool DrawEngine::recordStop(const QVector<int>& winners, QString* error)
+bool DrawEngine::recordStop(const QVector<int> &winners, QString *error)
 {
     if (m_runId <= 0) {
         *error = DrawTexts::runNotCreated();
         return false;
     }
     QSqlDatabase db = m_store.database();
-    QSqlQuery& q = m_store.qry();
+    QSqlQuery &q = m_store.qry();
     q.finish();
     if (!db.transaction()) {
         *error = db.lastError().text();
@@ -376,20 +376,20 @@ void DrawEngine::finishStop()
         m_press = PressState::Idle;
 }
 
-int DrawEngine::recordedWinners(bool* ok)
+int DrawEngine::recordedWinners(bool *ok)
 {
     *ok = m_store.RunSql(QStringLiteral("select count(*) from w_rundetail where runid=") + num(m_runId), false)
         && m_store.qry().isValid();
     return *ok ? m_store.qry().value(0).toInt() : 0;
 }
 
-bool DrawEngine::runInTransaction(const QStringList& statements)
+bool DrawEngine::runInTransaction(const QStringList &statements)
 {
     QSqlDatabase db = m_store.database();
     m_store.qry().finish();
     const bool inTransaction = db.transaction();
     bool ok = true;
-    for (const QString& sql : statements)
+    for (const QString &sql : statements)
         ok = m_store.RunSql(sql, true) && ok;
     if (inTransaction) {
         m_store.qry().finish();
@@ -420,8 +420,8 @@ CloseResult DrawEngine::close()
     const int drawn = m_runId > 0 ? recordedWinners(&counted) : 0;
     if (m_runId > 0 && counted && drawn == 0) {
         // Nothing was drawn in this run: it leaves no trace.
-        runInTransaction({ QStringLiteral("delete from w_run where id=") + num(m_runId),
-            QStringLiteral("update w_bingo set runid=-1 where id=") + num(m_settings.activityNo) });
+        runInTransaction({QStringLiteral("delete from w_run where id=") + num(m_runId),
+            QStringLiteral("update w_bingo set runid=-1 where id=") + num(m_settings.activityNo)});
         m_run = RunState();
         result.runDeleted = true;
         result.stateLine = DrawTexts::stateNotStarted();

@@ -20,11 +20,11 @@ enum class PressState { Idle = 0, Rolling = 1, Busy = 2 };
 /// What the draw reads from the main window when it opens.
 struct DrawSettings
 {
-    int activityNo = 1; ///< N, 1 to 6
+    int activityNo = 1;        ///< N, 1 to 6
     QList<PrizeClass> classes; ///< tvClass in list order; drawn from the last to the first
-    QString photoFolder; ///< edtPersonList
-    bool allowRepeat = false; ///< cbRebingo is "允许重复中奖"
-    int photoSizeMode = 0; ///< cbPhotoSize
+    QString photoFolder;       ///< edtPersonList
+    bool allowRepeat = false;  ///< cbRebingo is "允许重复中奖"
+    int photoSizeMode = 0;     ///< cbPhotoSize
 };
 
 /// The current class as the window shows it (the class name, the prize panel, the grid settings).
@@ -32,29 +32,29 @@ struct ClassView
 {
     enum Kind {
         Unchanged, ///< nothing to show anew
-        Shown, ///< show class `index`
-        Ended ///< the run has ended: show the end texts and the end message box
+        Shown,     ///< show class `index`
+        Ended      ///< the run has ended: show the end texts and the end message box
     };
     Kind kind = Unchanged;
     int index = -1;
-    QString name; ///< lblClassName and lblClassName2
-    ClassRec rec; ///< prize, picture, fonts, TotalNum, ShowPicName
-    int curBingoNum = 0; ///< lblCurbingonum
+    QString name;            ///< lblClassName and lblClassName2
+    ClassRec rec;            ///< prize, picture, fonts, TotalNum, ShowPicName
+    int curBingoNum = 0;     ///< lblCurbingonum
     bool addHeading = false; ///< a class begins: its name goes into the winners list
     int columnCount = 1;
     int screenCount = 1;
     int photoSizeMode = 0;
-    QString stateLine; ///< the main window's lblState, empty when unchanged
+    QString stateLine;        ///< the main window's lblState, empty when unchanged
     QString mainStartCaption; ///< the main window's btnStart, empty when unchanged
 };
 
 struct SetupResult
 {
     QStringList presetMessages; ///< one box each, caption DrawTexts::presetCaption(), in this order
-    QStringList listLines; ///< the winners list so far, each through AddListLine
-    ClassView classView; ///< show-only
-    RunState runState; ///< to mirror into the main window
-    QString error; ///< the run could not be created; shown, the draw goes on
+    QStringList listLines;      ///< the winners list so far, each through AddListLine
+    ClassView classView;        ///< show-only
+    RunState runState;          ///< to mirror into the main window
+    QString error;              ///< the run could not be created; shown, the draw goes on
 };
 
 enum class PressAction {
@@ -75,18 +75,18 @@ struct StartResult
 struct TickResult
 {
     bool rolling = false; ///< false: the timer stays off
-    QVector<int> picks; ///< person lines, in cell order
+    QVector<int> picks;   ///< person lines, in cell order
 };
 
 struct StopResult
 {
-    bool recorded = false; ///< false: nothing was written and the press state is idle again
-    QString error; ///< why nothing was recorded (for a box with DrawTexts::errorCaption())
-    QVector<int> winners; ///< person lines in cell order
+    bool recorded = false;   ///< false: nothing was written and the press state is idle again
+    QString error;           ///< why nothing was recorded (for a box with DrawTexts::errorCaption())
+    QVector<int> winners;    ///< person lines in cell order
     QStringList winnerPaths; ///< their candidate entries, in the same order (AddListLine each)
-    bool redrawn = false; ///< the winners differ from the last tick: show them before announcing
-    QString message; ///< fewer winners than cells: say so (caption DrawTexts::hintCaption())
-    QString stateLine; ///< the main window's lblState
+    bool redrawn = false;    ///< the winners differ from the last tick: show them before announcing
+    QString message;         ///< fewer winners than cells: say so (caption DrawTexts::hintCaption())
+    QString stateLine;       ///< the main window's lblState
     RunState runState;
 };
 
@@ -94,9 +94,9 @@ struct CloseResult
 {
     bool closed = false; ///< false: refused, show `refusal`
     QString refusal;
-    ClassView classView; ///< the advancing display of closing (may be the end of the run)
-    bool runDeleted = false; ///< nothing was drawn: the run is gone
-    QString stateLine; ///< the main window's lblState, empty when unchanged
+    ClassView classView;      ///< the advancing display of closing (may be the end of the run)
+    bool runDeleted = false;  ///< nothing was drawn: the run is gone
+    QString stateLine;        ///< the main window's lblState, empty when unchanged
     QString mainStartCaption; ///< the main window's btnStart, empty when unchanged
     RunState runState;
 };
@@ -119,13 +119,13 @@ struct CloseResult
 class DrawEngine
 {
 public:
-    DrawEngine(Store& store, RandomSource& random);
-    DrawEngine(const DrawEngine&) = delete;
-    DrawEngine& operator=(const DrawEngine&) = delete;
+    DrawEngine(Store &store, RandomSource &random);
+    DrawEngine(const DrawEngine &) = delete;
+    DrawEngine &operator=(const DrawEngine &) = delete;
 
     /// The setup of an opening: repairs a resumed run, reads the preset-winners file, resumes the
     /// open run or starts a new one, collects its winners and shows the current class.
-    SetupResult open(const DrawSettings& settings, const QStringList& candidates, const RunState& state);
+    SetupResult open(const DrawSettings &settings, const QStringList &candidates, const RunState &state);
 
     /// One Start/Stop press (button or key): decides what it does.
     PressAction press();
@@ -148,25 +148,25 @@ public:
     int screenCount() const { return m_screenCount; }
     int columnCount() const { return m_columnCount; }
     int photoSizeMode() const { return m_settings.photoSizeMode; }
-    const QStringList& candidates() const { return m_candidates; }
-    const QVector<int>& screenPicks() const { return m_screenPicks; }
-    const QStringList& presetLines() const { return m_presetLines; }
-    const QStringList& classPresets() const { return m_classPresets; }
+    const QStringList &candidates() const { return m_candidates; }
+    const QVector<int> &screenPicks() const { return m_screenPicks; }
+    const QStringList &presetLines() const { return m_presetLines; }
+    const QStringList &classPresets() const { return m_classPresets; }
     /// True when person line p has won in this run.
     bool hasWon(int p) const { return p >= 0 && size_t(p) < m_won.size() && m_won[size_t(p)]; }
 
 private:
     ClassView showClass(bool advancing);
     void repairResumedRun();
-    bool startNewRun(SetupResult& result);
-    void collectEarlierWinners(SetupResult& result);
+    bool startNewRun(SetupResult &result);
+    void collectEarlierWinners(SetupResult &result);
     void rebuildTickPool();
-    bool recordStop(const QVector<int>& winners, QString* error);
-    int recordedWinners(bool* ok);
-    bool runInTransaction(const QStringList& statements);
+    bool recordStop(const QVector<int> &winners, QString *error);
+    int recordedWinners(bool *ok);
+    bool runInTransaction(const QStringList &statements);
 
-    Store& m_store;
-    RandomSource& m_random;
+    Store &m_store;
+    RandomSource &m_random;
     DrawSettings m_settings;
     QStringList m_candidates;
     CandidateIndex m_index;

@@ -6,7 +6,7 @@
 
 namespace ld::DrawLayout {
 
-ScreenLayout arrangeScreen(const ScreenInput& in)
+ScreenLayout arrangeScreen(const ScreenInput &in)
 {
     ScreenLayout out;
     const int W = in.window.width();
@@ -38,7 +38,7 @@ ScreenLayout arrangeScreen(const ScreenInput& in)
     return out;
 }
 
-ClassDisplayLayout arrangeClassDisplay(const ClassDisplayInput& in)
+ClassDisplayLayout arrangeClassDisplay(const ClassDisplayInput &in)
 {
     ClassDisplayLayout out;
     const int nameTop = in.hideClassName ? -in.className.height() - 1 : kClassNameTop;
@@ -51,7 +51,7 @@ ClassDisplayLayout arrangeClassDisplay(const ClassDisplayInput& in)
     return out;
 }
 
-QString baseName(const QString& path)
+QString baseName(const QString &path)
 {
     const qsizetype slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     const QString name = path.mid(slash + 1);
@@ -59,7 +59,7 @@ QString baseName(const QString& path)
     return dot < 0 ? name : name.left(dot);
 }
 
-QString listLineText(const QString& text)
+QString listLineText(const QString &text)
 {
     // Only full paths count: a class name must never be taken for a file of the working folder.
     const QFileInfo info(AppDir::toNative(text));
@@ -68,7 +68,7 @@ QString listLineText(const QString& text)
     return text;
 }
 
-Grid arrangeGrid(const GridInput& in)
+Grid arrangeGrid(const GridInput &in)
 {
     Grid g;
     g.cells = in.cells;
@@ -120,7 +120,7 @@ QRect Grid::photoRect(int i, QSize photo, int photoSizeMode) const
     return QRect(QPoint(left, topEdge), s);
 }
 
-QPoint captionPos(const QRect& photo, QSize caption)
+QPoint captionPos(const QRect &photo, QSize caption)
 {
     return QPoint(photo.left() + (photo.width() - caption.width()) / 2, photo.top() + photo.height() + 2);
 }

@@ -32,9 +32,9 @@ constexpr int centred(int panelWidth, int controlWidth)
 struct ScreenInput
 {
     QSize window;
-    QSize title; ///< the title label sized to its text and font (width 0 when it is empty)
-    QSize subtitle; ///< the same for the subtitle
-    bool titleVisible = true; ///< the title text is not empty
+    QSize title;                 ///< the title label sized to its text and font (width 0 when it is empty)
+    QSize subtitle;              ///< the same for the subtitle
+    bool titleVisible = true;    ///< the title text is not empty
     bool subtitleVisible = true; ///< the subtitle text is not empty
     QSize button = QSize(251, 52);
     int listWidth = 136;
@@ -48,8 +48,8 @@ struct ScreenLayout
     QRect title;
     QRect subtitle;
     QRect button;
-    QRect list; ///< the winners list panel pnlList
-    QRect prize; ///< the prize panel pnlPrize
+    QRect list;       ///< the winners list panel pnlList
+    QRect prize;      ///< the prize panel pnlPrize
     QRect classPanel; ///< the middle panel pnlClass with the grid
     bool titleVisible = true;
     bool subtitleVisible = true;
@@ -59,7 +59,7 @@ struct ScreenLayout
 };
 
 /// The arrangement made once when the draw window opens.
-ScreenLayout arrangeScreen(const ScreenInput& in);
+ScreenLayout arrangeScreen(const ScreenInput &in);
 
 struct ClassDisplayInput
 {
@@ -67,8 +67,8 @@ struct ClassDisplayInput
     QSize className; ///< lblClassName sized to the class name in its font
     bool hideClassName = false;
     int prizePanelWidth = 0;
-    QSize prize; ///< lblPrize
-    QSize memo; ///< lblMemoPrize
+    QSize prize;   ///< lblPrize
+    QSize memo;    ///< lblMemoPrize
     QSize picture; ///< the prize picture at its own size
     bool hasPicture = false;
 };
@@ -76,20 +76,20 @@ struct ClassDisplayInput
 struct ClassDisplayLayout
 {
     QRect className; ///< in pnlClass; above the panel's top edge when hidden
-    QRect prize; ///< in pnlPrize
+    QRect prize;     ///< in pnlPrize
     QRect memo;
     QRect picture; ///< height 1 when there is no picture
     bool pictureVisible = false;
 };
 
 /// The class name and the prize panel, arranged whenever a class is shown.
-ClassDisplayLayout arrangeClassDisplay(const ClassDisplayInput& in);
+ClassDisplayLayout arrangeClassDisplay(const ClassDisplayInput &in);
 
 /// The text of a winners-list line: the file name without folder and extension when `text` is
 /// an existing file (a winner's photo), else the text itself (a class name).
-QString listLineText(const QString& text);
+QString listLineText(const QString &text);
 /// The file name of a path without folder and extension ("D:\photos\财务部.jpg" gives "财务部").
-QString baseName(const QString& path);
+QString baseName(const QString &path);
 /// Top of the winners list label: at the panel's top while it fits, else its last line at the
 /// panel's bottom edge.
 constexpr int listLabelTop(int panelHeight, int labelHeight)
@@ -107,11 +107,11 @@ struct GridInput
 {
     int cells = 0;
     int columnCount = 1; ///< the class's Cols + 1
-    QSize panel; ///< pnlClass
+    QSize panel;         ///< pnlClass
     int classNameTop = kClassNameTop;
     int classNameHeight = 0;
     bool captionsShown = true; ///< the class's ShowPicName is 1
-    int captionHeight = 0; ///< one line of the class font
+    int captionHeight = 0;     ///< one line of the class font
 };
 
 /// The cells of the grid: rows filled left to right, top to bottom, a short last row at the left.
@@ -132,7 +132,7 @@ struct Grid
     QRect photoRect(int i, QSize photo, int photoSizeMode) const;
 };
 
-Grid arrangeGrid(const GridInput& in);
+Grid arrangeGrid(const GridInput &in);
 
 /// The size a photo is shown at in a cell. Mode 1 stretches every photo to the cell; mode 0
 /// keeps a photo that fits at its own size and shrinks a larger one, proportions kept.
@@ -140,7 +140,7 @@ QSize photoSize(QSize photo, QSize cell, int photoSizeMode);
 /// num / den rounded to the nearest integer, halves to the even neighbour (den > 0, num >= 0).
 qint64 roundHalfEven(qint64 num, qint64 den);
 /// Top-left of a caption of `caption` size under the picture `photo`.
-QPoint captionPos(const QRect& photo, QSize caption);
+QPoint captionPos(const QRect &photo, QSize caption);
 
 } // namespace DrawLayout
 

@@ -1,13 +1,13 @@
 #include "draw/DrawPicks.h"
 
-#include "photos/CandidateIndex.h"
 #include "draw/RandomSource.h"
+#include "photos/CandidateIndex.h"
 
 #include <utility>
 
 namespace ld::DrawPicks {
 
-QVector<int> pickDistinct(RandomSource& random, QVector<int>& pool, int k)
+QVector<int> pickDistinct(RandomSource &random, QVector<int> &pool, int k)
 {
     const int n = int(pool.size());
     k = qBound(0, k, n);
@@ -22,13 +22,13 @@ QVector<int> pickDistinct(RandomSource& random, QVector<int>& pool, int k)
     return picks;
 }
 
-void shuffle(RandomSource& random, QVector<int>& items)
+void shuffle(RandomSource &random, QVector<int> &items)
 {
     for (int i = int(items.size()) - 1; i > 0; --i)
         std::swap(items[i], items[random.position(i + 1)]);
 }
 
-QVector<int> redraw(RandomSource& random, const RedrawInput& in, QStringList& classPresets)
+QVector<int> redraw(RandomSource &random, const RedrawInput &in, QStringList &classPresets)
 {
     const int count = in.index->size();
     std::vector<char> taken(size_t(count), 0);

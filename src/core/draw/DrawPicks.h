@@ -16,18 +16,18 @@ namespace DrawPicks {
 
 /// Picks up to `k` distinct entries of `pool`, each subset equally likely, in random order.
 /// `pool` is reordered (its content stays the same), which is all the state a caller must keep.
-QVector<int> pickDistinct(RandomSource& random, QVector<int>& pool, int k);
+QVector<int> pickDistinct(RandomSource &random, QVector<int> &pool, int k);
 
 /// Puts `items` in a random order, every order equally likely.
-void shuffle(RandomSource& random, QVector<int>& items);
+void shuffle(RandomSource &random, QVector<int> &items);
 
 /// What a stop with preset winners knows about the candidates.
 struct RedrawInput
 {
-    int cells = 0; ///< cells on screen
-    const CandidateIndex* index = nullptr; ///< the candidate list
-    const std::vector<char>* won = nullptr; ///< won[p]: p has won in this run
-    const std::vector<char>* reserved = nullptr; ///< reserved[p]: p is a preset winner of some class
+    int cells = 0;                               ///< cells on screen
+    const CandidateIndex *index = nullptr;       ///< the candidate list
+    const std::vector<char> *won = nullptr;      ///< won[p]: p has won in this run
+    const std::vector<char> *reserved = nullptr; ///< reserved[p]: p is a preset winner of some class
     bool allowRepeat = false;
 };
 
@@ -35,7 +35,7 @@ struct RedrawInput
 /// `classPresets`, which loses them), the remaining slots at random among the candidates that
 /// are no preset winner of any class, then everything shuffled. Slots that no eligible
 /// candidate is left for stay out, so the result may be shorter than `cells`.
-QVector<int> redraw(RandomSource& random, const RedrawInput& in, QStringList& classPresets);
+QVector<int> redraw(RandomSource &random, const RedrawInput &in, QStringList &classPresets);
 
 } // namespace DrawPicks
 

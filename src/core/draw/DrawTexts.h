@@ -44,7 +44,7 @@ inline QString escapeRefused()
 {
     return QStringLiteral("抽奖进行中，请先停止抽奖");
 }
-inline QString stateRunning(const QString& className, int drawn)
+inline QString stateRunning(const QString &className, int drawn)
 {
     return QStringLiteral("抽奖中...,当前奖项:\"") + className + QStringLiteral("\",已抽出") + QString::number(drawn)
         + QStringLiteral("人");
@@ -66,7 +66,7 @@ inline QString shortOfCandidates(int drawn, int due)
     return QStringLiteral("可抽取的照片不够了：本次只抽出") + QString::number(drawn) + QStringLiteral("人，应抽")
         + QString::number(due) + QStringLiteral("人。");
 }
-inline QString recordFailed(const QString& error)
+inline QString recordFailed(const QString &error)
 {
     return QStringLiteral("中奖结果保存失败，本次停止不算数，请检查数据库文件后重新开始。\r") + error;
 }

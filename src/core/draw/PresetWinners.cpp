@@ -1,7 +1,7 @@
 #include "draw/PresetWinners.h"
 
-#include "platform/AppDir.h"
 #include "photos/CandidateIndex.h"
+#include "platform/AppDir.h"
 #include "platform/TextCodec.h"
 
 #include <QFileInfo>
@@ -12,9 +12,9 @@ namespace ld::PresetWinners {
 
 namespace {
 
-const char* const kPictureExtensions[] = { ".jpg", ".jpeg", ".bmp", ".gif" };
+const char *const kPictureExtensions[] = {".jpg", ".jpeg", ".bmp", ".gif"};
 
-bool isBlank(const QString& line)
+bool isBlank(const QString &line)
 {
     for (QChar c : line) {
         if (c != QLatin1Char(' '))
@@ -23,21 +23,21 @@ bool isBlank(const QString& line)
     return true;
 }
 
-bool hasPictureExtension(const QString& line)
+bool hasPictureExtension(const QString &line)
 {
     const qsizetype slash = qMax(line.lastIndexOf(QLatin1Char('/')), line.lastIndexOf(QLatin1Char('\\')));
     const qsizetype dot = line.lastIndexOf(QLatin1Char('.'));
     if (dot <= slash)
         return false;
     const QString ext = line.mid(dot);
-    for (const char* e : kPictureExtensions) {
+    for (const char *e : kPictureExtensions) {
         if (ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
 }
 
-QString folderPrefix(const QString& photoFolder)
+QString folderPrefix(const QString &photoFolder)
 {
     QString folder = photoFolder.isEmpty() ? AppDir::path() + QStringLiteral("testimg/") : photoFolder;
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
@@ -50,11 +50,11 @@ QString folderPrefix(const QString& photoFolder)
 QString findFile(int activityNo)
 {
     const QString n = QString::number(activityNo);
-    const QString names[] = { QStringLiteral("bingo") + n + QStringLiteral(".txt"),
+    const QString names[] = {QStringLiteral("bingo") + n + QStringLiteral(".txt"),
         QStringLiteral("bingo") + n + QStringLiteral(".txt.txt"), QStringLiteral("bingo.txt"),
-        QStringLiteral("bingo.txt.txt") };
+        QStringLiteral("bingo.txt.txt")};
     const QString dir = AppDir::path();
-    for (const QString& name : names) {
+    for (const QString &name : names) {
         const QString entry = AppDir::findEntryNoCase(dir, name);
         if (!entry.isEmpty() && QFileInfo(dir + entry).isFile())
             return dir + entry;
@@ -62,12 +62,12 @@ QString findFile(int activityNo)
     return QString();
 }
 
-bool isHeader(const QString& line)
+bool isHeader(const QString &line)
 {
     return line.size() >= 2 && line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'));
 }
 
-bool hasNoFolderPart(const QString& line)
+bool hasNoFolderPart(const QString &line)
 {
     if (line.contains(QLatin1Char('\\')) || line.contains(QLatin1Char('/')))
         return false;
@@ -75,10 +75,11 @@ bool hasNoFolderPart(const QString& line)
     return !drive;
 }
 
-QString mismatchMessage(const QString& line)
+QString mismatchMessage(const QString &line)
 {
     // A line of a file that is no text at all can be megabytes long: the box shows its beginning.
-    const QString shown = line.size() > kMaxShownLineLength ? line.left(kMaxShownLineLength) + QStringLiteral("…") : line;
+    const QString shown
+        = line.size() > kMaxShownLineLength ? line.left(kMaxShownLineLength) + QStringLiteral("…") : line;
     return QStringLiteral("bingo内的\"") + shown
         + QStringLiteral(
             "\"与抽奖名单不匹配，请检查两者文字是否完全相同！\r(提醒：多一个空格或大小写也会使文字不匹配)");
@@ -91,7 +92,7 @@ QString moreMismatchesMessage(int count)
 }
 
 Result check(
-    const QStringList& rawLines, const QString& photoFolder, const QStringList& candidates, const CandidateIndex& index)
+    const QStringList &rawLines, const QString &photoFolder, const QStringList &candidates, const CandidateIndex &index)
 {
     Result result;
     QStringList kept;
@@ -99,7 +100,7 @@ Result check(
     const QString prefix = folderPrefix(photoFolder);
     // From the bottom up, as the messages come; kept lines are gathered backwards and turned round.
     for (qsizetype i = rawLines.size() - 1; i >= 0; --i) {
-        const QString& raw = rawLines.at(i);
+        const QString &raw = rawLines.at(i);
         if (isBlank(raw))
             continue;
         if (isHeader(raw)) {
@@ -110,7 +111,7 @@ Result check(
         if (hasNoFolderPart(line))
             line = prefix + line;
         if (!hasPictureExtension(line)) {
-            for (const char* e : kPictureExtensions) {
+            for (const char *e : kPictureExtensions) {
                 if (index.contains(line + QLatin1String(e))) {
                     line += QLatin1String(e);
                     break;
@@ -136,7 +137,7 @@ Result check(
     return result;
 }
 
-Result load(int activityNo, const QString& photoFolder, const QStringList& candidates)
+Result load(int activityNo, const QString &photoFolder, const QStringList &candidates)
 {
     const QString file = findFile(activityNo);
     if (file.isEmpty())
@@ -148,7 +149,7 @@ Result load(int activityNo, const QString& photoFolder, const QStringList& candi
     return result;
 }
 
-QStringList classPresets(const QStringList& presetLines, const QString& className)
+QStringList classPresets(const QStringList &presetLines, const QString &className)
 {
     QStringList presets;
     const QString header = QLatin1Char('[') + className + QLatin1Char(']');

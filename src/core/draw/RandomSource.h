@@ -35,11 +35,12 @@ private:
 
 /// Maps one 64-bit draw of `next` to 0..n-1 without bias: draws from the incomplete top slice
 /// of the 64-bit range are thrown away and drawn again (less than n in 2^64 of them).
-template <typename Next> quint64 uniformBelow(quint64 n, Next&& next)
+template <typename Next>
+quint64 uniformBelow(quint64 n, Next &&next)
 {
     const quint64 max = ~quint64(0);
     const quint64 excess = (max % n + 1) % n; // 2^64 mod n
-    const quint64 limit = max - excess; // [0, limit] holds a whole number of n-slices
+    const quint64 limit = max - excess;       // [0, limit] holds a whole number of n-slices
     quint64 x = next();
     while (x > limit)
         x = next();

@@ -49,8 +49,8 @@ QString importTargetName(const QString &base);
 
 struct ImportResult
 {
-    QString name; ///< the name the animation got
-    bool copied = false; ///< the movie was copied into the folder
+    QString name;          ///< the name the animation got
+    bool copied = false;   ///< the movie was copied into the folder
     bool recorded = false; ///< its play time was written
 };
 /// Copies `chosenPath` into the folder under a new name (never over an existing file) and writes

@@ -2,7 +2,7 @@
 
 namespace ld {
 
-CandidateIndex::CandidateIndex(const QStringList& candidates)
+CandidateIndex::CandidateIndex(const QStringList &candidates)
     : m_size(int(candidates.size()))
 {
     m_first.reserve(m_size);
@@ -13,19 +13,19 @@ CandidateIndex::CandidateIndex(const QStringList& candidates)
     }
 }
 
-int CandidateIndex::indexOf(const QString& path) const
+int CandidateIndex::indexOf(const QString &path) const
 {
     return m_first.value(key(path), -1);
 }
 
-QString CandidateIndex::key(const QString& path)
+QString CandidateIndex::key(const QString &path)
 {
     QString k = path.toCaseFolded();
     k.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return k;
 }
 
-int CandidateIndex::indexIn(const QStringList& list, const QString& path)
+int CandidateIndex::indexIn(const QStringList &list, const QString &path)
 {
     const QString k = key(path);
     for (int i = 0; i < list.size(); ++i) {

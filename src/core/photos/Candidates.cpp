@@ -68,8 +68,7 @@ void findIn(const QString &folder, const QRegularExpression &match, QStringList 
 void FindFilesRecursive(const QString &folder, const QString &pattern, QStringList &list)
 {
     const QRegularExpression match(
-        QRegularExpression::wildcardToRegularExpression(pattern),
-        QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression::wildcardToRegularExpression(pattern), QRegularExpression::CaseInsensitiveOption);
     // Candidates are full paths: a folder stored relative to the program (the sample folder of a
     // fresh installation) lists with the program's folder in front.
     const QString base = folder.isEmpty() || AppDir::isAbsolute(folder)

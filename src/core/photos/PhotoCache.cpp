@@ -1,8 +1,8 @@
 #include "photos/PhotoCache.h"
 
-#include "platform/AppDir.h"
 #include "draw/DrawLayout.h"
 #include "photos/PictureCheck.h"
+#include "platform/AppDir.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -16,7 +16,7 @@ namespace ld {
 
 namespace {
 
-qint64 bytesOf(const PhotoCache::Photo& photo)
+qint64 bytesOf(const PhotoCache::Photo &photo)
 {
     return photo.status == PhotoCache::Status::Ready ? qint64(photo.image.sizeInBytes()) : 0;
 }
@@ -43,18 +43,18 @@ QImage builtInErrorImage(QSize size)
     // A torn picture: a frame with a mountain and a crack through it.
     const qreal w = r.width(), h = r.height();
     painter.setPen(QPen(QColor(0x90, 0x90, 0x90), pen * 2));
-    painter.drawPolyline(QPolygonF({ QPointF(w * 0.15, h * 0.8), QPointF(w * 0.4, h * 0.45),
-        QPointF(w * 0.55, h * 0.65), QPointF(w * 0.7, h * 0.5), QPointF(w * 0.85, h * 0.8) }));
+    painter.drawPolyline(QPolygonF({QPointF(w * 0.15, h * 0.8), QPointF(w * 0.4, h * 0.45), QPointF(w * 0.55, h * 0.65),
+        QPointF(w * 0.7, h * 0.5), QPointF(w * 0.85, h * 0.8)}));
     painter.setPen(QPen(QColor(0xc0, 0x30, 0x30), pen * 2));
-    painter.drawPolyline(QPolygonF({ QPointF(w * 0.55, h * 0.1), QPointF(w * 0.45, h * 0.35),
-        QPointF(w * 0.58, h * 0.55), QPointF(w * 0.47, h * 0.9) }));
+    painter.drawPolyline(QPolygonF({QPointF(w * 0.55, h * 0.1), QPointF(w * 0.45, h * 0.35),
+        QPointF(w * 0.58, h * 0.55), QPointF(w * 0.47, h * 0.9)}));
     painter.end();
     return image;
 }
 
 } // namespace
 
-PhotoCache::PhotoCache(QObject* parent)
+PhotoCache::PhotoCache(QObject *parent)
     : QObject(parent)
 {
     m_pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
@@ -71,7 +71,7 @@ void PhotoCache::setThreadCount(int threads)
     m_pool.setMaxThreadCount(qMax(1, threads));
 }
 
-PhotoCache::Photo PhotoCache::decode(const QString& path, QSize cell, int photoSizeMode)
+PhotoCache::Photo PhotoCache::decode(const QString &path, QSize cell, int photoSizeMode)
 {
     Photo photo;
     const QString file = AppDir::toNative(path);
@@ -128,7 +128,7 @@ PhotoCache::Photo PhotoCache::errorPhoto(QSize cell, int photoSizeMode)
     return photo;
 }
 
-PhotoCache::Photo PhotoCache::decodeOrError(const QString& path, QSize cell, int mode)
+PhotoCache::Photo PhotoCache::decodeOrError(const QString &path, QSize cell, int mode)
 {
     Photo photo = decode(path, cell, mode);
     if (photo.status != Status::Broken)
@@ -147,7 +147,7 @@ PhotoCache::Photo PhotoCache::decodeOrError(const QString& path, QSize cell, int
     return error;
 }
 
-void PhotoCache::start(const QStringList& candidates, QSize cell, int photoSizeMode)
+void PhotoCache::start(const QStringList &candidates, QSize cell, int photoSizeMode)
 {
     cancel();
     waitForDone();
@@ -190,7 +190,7 @@ void PhotoCache::restart()
         m_pool.start([this, generation] { work(generation); });
 }
 
-bool PhotoCache::keep(int p, const Photo& photo, QSize cell, int mode, int generation)
+bool PhotoCache::keep(int p, const Photo &photo, QSize cell, int mode, int generation)
 {
     QMutexLocker lock(&m_mutex);
     if (generation != m_generation.loadAcquire() || cell != m_cell || mode != m_mode)
@@ -202,7 +202,7 @@ bool PhotoCache::keep(int p, const Photo& photo, QSize cell, int mode, int gener
         m_full = true;
         return false;
     }
-    m_entries.insert(p, Entry { photo, cell, mode });
+    m_entries.insert(p, Entry{photo, cell, mode});
     m_bytes += bytes;
     return true;
 }

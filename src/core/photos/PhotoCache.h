@@ -23,20 +23,20 @@ class PhotoCache : public QObject
 
 public:
     enum class Status {
-        Ready, ///< the photo
+        Ready,   ///< the photo
         Missing, ///< the file is gone: the cell keeps the picture it had
-        Broken ///< undecodable: the image is the error picture
+        Broken   ///< undecodable: the image is the error picture
     };
     struct Photo
     {
-        QImage image; ///< at the size it is shown
+        QImage image;   ///< at the size it is shown
         QSize original; ///< the photo's own size (the error picture's for a broken photo)
         Status status = Status::Missing;
     };
 
     static constexpr qint64 kDefaultBudget = qint64(256) * 1024 * 1024;
 
-    explicit PhotoCache(QObject* parent = nullptr);
+    explicit PhotoCache(QObject *parent = nullptr);
     ~PhotoCache() override;
 
     /// Memory the decoded photos may take, in bytes. A fill stops when it is reached.
@@ -47,7 +47,7 @@ public:
 
     /// Drops what was decoded and starts filling for `candidates`, whose photos are shown in cells
     /// of `cell` pixels in photo size mode `photoSizeMode` (0: proportions kept, 1: stretched).
-    void start(const QStringList& candidates, QSize cell, int photoSizeMode);
+    void start(const QStringList &candidates, QSize cell, int photoSizeMode);
     /// Fills again for another cell size (a class with other columns or cells); no-op when unchanged.
     void setTarget(QSize cell, int photoSizeMode);
     QSize cellSize() const { return m_cell; }
@@ -68,7 +68,7 @@ public:
     void waitForDone();
 
     /// Decodes `path` for a cell (no cache, no error picture): a null image when it fails.
-    static Photo decode(const QString& path, QSize cell, int photoSizeMode);
+    static Photo decode(const QString &path, QSize cell, int photoSizeMode);
     /// The picture shown for an undecodable photo: "errimg.jpg" of the program's folder, else a
     /// picture of our own.
     static Photo errorPhoto(QSize cell, int photoSizeMode);
@@ -89,8 +89,8 @@ private:
 
     void restart();
     void work(int generation);
-    Photo decodeOrError(const QString& path, QSize cell, int mode);
-    bool keep(int p, const Photo& photo, QSize cell, int mode, int generation);
+    Photo decodeOrError(const QString &path, QSize cell, int mode);
+    bool keep(int p, const Photo &photo, QSize cell, int mode, int generation);
 
     QThreadPool m_pool;
     QStringList m_paths;

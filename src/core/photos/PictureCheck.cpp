@@ -8,15 +8,15 @@ namespace {
 
 // Walks the marker segments to the end marker. Inside image data a 0xFF byte is followed by 0x00
 // (a stuffed byte), a restart marker or fill bytes; anything else is the next marker.
-bool jpegIsWhole(const uchar* b, qsizetype n)
+bool jpegIsWhole(const uchar *b, qsizetype n)
 {
     qsizetype i = 2;
     for (;;) {
         // Bytes between segments are tolerated by the decoder: look for the next marker.
-        const void* ff = i < n ? std::memchr(b + i, 0xFF, size_t(n - i)) : nullptr;
+        const void *ff = i < n ? std::memchr(b + i, 0xFF, size_t(n - i)) : nullptr;
         if (!ff)
             return false;
-        i = static_cast<const uchar*>(ff) - b;
+        i = static_cast<const uchar *>(ff) - b;
         while (i < n && b[i] == 0xFF)
             ++i;
         if (i >= n)
@@ -40,10 +40,10 @@ bool jpegIsWhole(const uchar* b, qsizetype n)
             continue;
         // Image data follows the scan header.
         for (;;) {
-            const void* next = i < n ? std::memchr(b + i, 0xFF, size_t(n - i)) : nullptr;
+            const void *next = i < n ? std::memchr(b + i, 0xFF, size_t(n - i)) : nullptr;
             if (!next)
                 return false;
-            i = static_cast<const uchar*>(next) - b;
+            i = static_cast<const uchar *>(next) - b;
             if (i + 1 >= n)
                 return false;
             const uchar after = b[i + 1];
@@ -61,7 +61,7 @@ bool jpegIsWhole(const uchar* b, qsizetype n)
 }
 
 // Skips a chain of data sub-blocks; false when the data ends before its terminator.
-bool skipSubBlocks(const uchar* b, qsizetype n, qsizetype& i)
+bool skipSubBlocks(const uchar *b, qsizetype n, qsizetype &i)
 {
     for (;;) {
         if (i >= n)
@@ -74,7 +74,7 @@ bool skipSubBlocks(const uchar* b, qsizetype n, qsizetype& i)
 }
 
 // The first image must be there in full; later frames of an animation are not looked at.
-bool gifIsWhole(const uchar* b, qsizetype n)
+bool gifIsWhole(const uchar *b, qsizetype n)
 {
     if (n < 13)
         return false;
@@ -108,9 +108,9 @@ bool gifIsWhole(const uchar* b, qsizetype n)
 
 } // namespace
 
-bool isWhole(const QByteArray& bytes)
+bool isWhole(const QByteArray &bytes)
 {
-    const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
     const qsizetype n = bytes.size();
     if (n >= 2 && b[0] == 0xFF && b[1] == 0xD8)
         return jpegIsWhole(b, n);

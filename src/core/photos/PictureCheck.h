@@ -11,7 +11,7 @@ namespace PictureCheck {
 
 /// False when `bytes` are a JPEG whose image data ends before its end marker, or a GIF whose
 /// first image ends before its data does. Any other content counts as whole: the decoder judges it.
-bool isWhole(const QByteArray& bytes);
+bool isWhole(const QByteArray &bytes);
 
 } // namespace PictureCheck
 

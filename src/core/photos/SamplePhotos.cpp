@@ -8,9 +8,9 @@
 
 namespace ld::SamplePhotos {
 
-const QStringList& fileNames()
+const QStringList &fileNames()
 {
-    static const QStringList names {
+    static const QStringList names{
         QStringLiteral("Kelvane.jpg"),
         QStringLiteral("Baby.jpg"),
         QStringLiteral("TESK.jpg"),
@@ -33,14 +33,14 @@ QString folder()
 }
 
 namespace {
-bool sameContent(const QString& path, const QByteArray& data)
+bool sameContent(const QString &path, const QByteArray &data)
 {
     QFile f(path);
     return f.size() == data.size() && f.open(QIODevice::ReadOnly) && f.readAll() == data;
 }
 } // namespace
 
-bool write(const QList<QByteArray>& jpegData)
+bool write(const QList<QByteArray> &jpegData)
 {
     if (jpegData.size() != Count)
         return false;

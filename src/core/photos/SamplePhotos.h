@@ -14,7 +14,7 @@ namespace SamplePhotos {
 /// How many there are.
 constexpr int Count = 12;
 /// Their file names, in the order of the holder's pictures (the first belongs to `Image1`).
-const QStringList& fileNames();
+const QStringList &fileNames();
 /// The sample folder: AppDir + "testimg/".
 QString folder();
 /// Writes `jpegData` (the encoded photos, in the order of fileNames()) into folder(), replacing files of
@@ -22,7 +22,7 @@ QString folder();
 /// folder is made when it is missing. Every file that can be written is written; false when the data
 /// does not hold exactly Count photos, one of them is empty (its file is left alone) or a file could
 /// not be written.
-bool write(const QList<QByteArray>& jpegData);
+bool write(const QList<QByteArray> &jpegData);
 } // namespace SamplePhotos
 
 } // namespace ld

@@ -4,9 +4,9 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace ld {
 

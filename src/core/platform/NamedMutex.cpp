@@ -16,8 +16,7 @@ namespace ld {
 
 NamedMutex::NamedMutex(const QString &name)
     : m_name(name)
-{
-}
+{ }
 
 NamedMutex::~NamedMutex()
 {

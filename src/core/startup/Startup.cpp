@@ -1,15 +1,14 @@
 #include "startup/Startup.h"
 
 #include "platform/AppDir.h"
-#include "startup/AppInfo.h"
 #include "platform/IniFile.h"
+#include "startup/AppInfo.h"
 
 namespace ld {
 
 Startup::Startup()
     : m_instance(AppInfo::InstanceMutexName)
-{
-}
+{ }
 
 QString Startup::settingsFile()
 {

@@ -1,10 +1,10 @@
 #include "startup/UpdateCheck.h"
 
 #include "platform/AppDir.h"
-#include "startup/AppInfo.h"
 #include "platform/IniFile.h"
 #include "platform/NamedMutex.h"
 #include "platform/TextCodec.h"
+#include "startup/AppInfo.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -25,7 +25,7 @@ namespace {
 
 constexpr int MutexPollMs = 100;
 
-QUrl versionUrl(const QString& host)
+QUrl versionUrl(const QString &host)
 {
     QUrl url;
     url.setScheme(QStringLiteral("http"));
@@ -36,7 +36,7 @@ QUrl versionUrl(const QString& host)
 
 /// The body of the version file, or nothing when the server could not be asked or did not answer
 /// with success in time. Runs before any window exists, so it waits in a local event loop.
-std::optional<QByteArray> fetchVersionFile(const QString& host)
+std::optional<QByteArray> fetchVersionFile(const QString &host)
 {
     const QUrl url = versionUrl(host);
     if (url.isEmpty())
@@ -50,8 +50,8 @@ std::optional<QByteArray> fetchVersionFile(const QString& host)
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
     // A version file is one short line. Anything much longer is not it (a page, a download sent in
     // error, a server that never stops sending): it is abandoned rather than read into memory.
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
-        [r = reply.get()](qint64 received, qint64 total) {
+    QObject::connect(
+        reply.get(), &QNetworkReply::downloadProgress, reply.get(), [r = reply.get()](qint64 received, qint64 total) {
             if (received > UpdateCheck::MaxAnswerBytes || total > UpdateCheck::MaxAnswerBytes)
                 r->abort();
         });
@@ -72,17 +72,17 @@ std::optional<QByteArray> fetchVersionFile(const QString& host)
 
 /// Starts the updater without waiting for it. The version text came from the network, so it
 /// travels as exactly one argument whatever blanks or quotes it holds.
-bool startUpdater(const QString& program, const QString& latest, const QStringList& args)
+bool startUpdater(const QString &program, const QString &latest, const QStringList &args)
 {
     QProcess updater;
     updater.setProgram(program);
     updater.setWorkingDirectory(AppDir::path());
 #ifdef Q_OS_WIN
     // The program's own arguments follow unquoted, as the updater has always received them.
-    updater.setArguments({ latest, AppInfo::Version });
+    updater.setArguments({latest, AppInfo::Version});
     updater.setNativeArguments(args.join(QLatin1Char(' ')));
 #else
-    updater.setArguments(QStringList { latest, AppInfo::Version } + args);
+    updater.setArguments(QStringList{latest, AppInfo::Version} + args);
 #endif
     return updater.startDetached();
 }
@@ -103,13 +103,13 @@ bool updaterTookOver()
 
 } // namespace
 
-QString UpdateCheck::versionFromBody(const QByteArray& body)
+QString UpdateCheck::versionFromBody(const QByteArray &body)
 {
     const QStringList lines = TextCodec::splitLines(TextCodec::decodeOperatorText(body));
     return lines.size() == 1 ? lines.first() : QString();
 }
 
-UpdateOutcome CheckForUpdate(IniFile& settings, const QStringList& args, const UpdateNotice& notice)
+UpdateOutcome CheckForUpdate(IniFile &settings, const QStringList &args, const UpdateNotice &notice)
 {
     using namespace UpdateCheck;
 

@@ -12,7 +12,7 @@ enum class UpdateOutcome { StartNormally, End };
 
 /// Shows the user a message (text, caption) and returns once it is closed. The core has no
 /// windows; start-up connects this to the program's message box.
-using UpdateNotice = std::function<void(const QString& text, const QString& caption)>;
+using UpdateNotice = std::function<void(const QString &text, const QString &caption)>;
 
 namespace UpdateCheck {
 inline const QString Section = QStringLiteral("kestra");
@@ -30,12 +30,12 @@ constexpr qint64 MaxAnswerBytes = 64 * 1024;
 constexpr int UpdaterGraceMs = 3000;
 
 /// The text of the one-line version file `body`, or an empty text when the body is not one line.
-QString versionFromBody(const QByteArray& body);
+QString versionFromBody(const QByteArray &body);
 } // namespace UpdateCheck
 
 /// Asks the update server for the newest version and hands over to the updater when there is a
 /// different one. `settings` is the open "win.ini"; `args` are the program's own arguments;
 /// `notice` tells the user when the updater did not take over.
-UpdateOutcome CheckForUpdate(IniFile& settings, const QStringList& args, const UpdateNotice& notice);
+UpdateOutcome CheckForUpdate(IniFile &settings, const QStringList &args, const UpdateNotice &notice);
 
 } // namespace ld

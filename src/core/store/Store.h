@@ -16,8 +16,8 @@ public:
     Store(const Store &) = delete;
     Store &operator=(const Store &) = delete;
 
-    static QString workingFile();   ///< AppDir + "win.mdb"
-    static QString templateFile();  ///< AppDir + "ini.mdb"
+    static QString workingFile();  ///< AppDir + "win.mdb"
+    static QString templateFile(); ///< AppDir + "ini.mdb"
 
     /// Copies the template when the working file is missing, opens the working file and brings
     /// its schema up to date (the upgrade runs whatever the result of opening). Returns whether

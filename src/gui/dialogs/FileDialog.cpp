@@ -16,8 +16,7 @@ QList<FileDialog::Shown> g_history;
 FileDialog::FileDialog(const QString &title, const QString &filter)
     : m_title(title)
     , m_filter(filter)
-{
-}
+{ }
 
 bool FileDialog::execute(QWidget *parent)
 {
@@ -36,8 +35,7 @@ bool FileDialog::execute(QWidget *parent)
     return true;
 }
 
-QString FileDialog::getOpenFileName(QWidget *parent, const QString &title, const QString &folder,
-                                    const QString &filter)
+QString FileDialog::getOpenFileName(QWidget *parent, const QString &title, const QString &folder, const QString &filter)
 {
     FileDialog dialog(title, filter);
     dialog.setInitialDir(folder);

@@ -27,8 +27,7 @@ public:
     bool execute(QWidget *parent);
 
     /// A one-off open-file dialog starting in `folder`; empty when cancelled.
-    static QString getOpenFileName(QWidget *parent, const QString &title, const QString &folder,
-                                   const QString &filter);
+    static QString getOpenFileName(QWidget *parent, const QString &title, const QString &folder, const QString &filter);
 
     // Test seam.
     struct Shown

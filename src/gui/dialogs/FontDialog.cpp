@@ -103,8 +103,7 @@ FontDialog::FontDialog(QWidget *parent, const FontSpec &font)
     m_face->setInsertPolicy(QComboBox::NoInsert);
     // The faces the Windows installations use come first, whether this system has them or not.
     QStringList faces = {QStringLiteral("宋体"), QStringLiteral("黑体"), QStringLiteral("幼圆"),
-                         QStringLiteral("微软雅黑"), QStringLiteral("楷体"), QStringLiteral("隶书"),
-                         QStringLiteral("仿宋")};
+        QStringLiteral("微软雅黑"), QStringLiteral("楷体"), QStringLiteral("隶书"), QStringLiteral("仿宋")};
     for (const QString &f : QFontDatabase::families()) {
         if (!faces.contains(f))
             faces << f;
@@ -162,7 +161,8 @@ FontDialog::FontDialog(QWidget *parent, const FontSpec &font)
     sampleLayout->addWidget(m_preview);
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("btnOk"));
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("btnCancel"));
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(sample);

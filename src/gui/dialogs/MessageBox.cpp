@@ -31,8 +31,8 @@ QMessageBox::Icon toQtIcon(MessageBox::Icon icon)
 }
 } // namespace
 
-MessageBox::Button MessageBox::show(QWidget *parent, const QString &text, const QString &caption, Icon icon,
-                                    int buttons)
+MessageBox::Button MessageBox::show(
+    QWidget *parent, const QString &text, const QString &caption, Icon icon, int buttons)
 {
     const QString title = caption.isEmpty() ? AppInfo::title() : caption;
     if (g_testMode || !g_answers.isEmpty()) {
@@ -44,7 +44,7 @@ MessageBox::Button MessageBox::show(QWidget *parent, const QString &text, const 
     }
 
     QMessageBox box(toQtIcon(icon), title, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')),
-                    QMessageBox::NoButton, parent);
+        QMessageBox::NoButton, parent);
     if (buttons & Ok)
         box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole)->setObjectName(QStringLiteral("btnOk"));
     if (buttons & Yes)

@@ -1,8 +1,8 @@
 #include "drawwindow/PictureBox.h"
 
 #include <QImageReader>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 namespace ld::gui {
 

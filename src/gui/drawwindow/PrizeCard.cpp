@@ -29,8 +29,7 @@ QPainterPath sparkle(QPointF c, qreal outer, qreal inner)
 
 PrizeCard::PrizeCard(QWidget *parent)
     : QWidget(parent)
-{
-}
+{ }
 
 void PrizeCard::paintEvent(QPaintEvent *)
 {
@@ -59,7 +58,7 @@ void PrizeCard::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(gold);
     for (const QPointF &corner : {card.topLeft() + QPointF(8, 8), card.topRight() + QPointF(-8, 8),
-                                  card.bottomLeft() + QPointF(8, -8), card.bottomRight() + QPointF(-8, -8)})
+             card.bottomLeft() + QPointF(8, -8), card.bottomRight() + QPointF(-8, -8)})
         p.drawPath(sparkle(corner, 7, 2.8));
 }
 

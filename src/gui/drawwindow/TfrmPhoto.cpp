@@ -7,13 +7,13 @@
 
 namespace ld::gui {
 
-TfrmPhoto::TfrmPhoto(QWidget* parent)
+TfrmPhoto::TfrmPhoto(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TfrmPhoto>())
 {
     ui->setupUi(this);
     // The pictures' own JPEG files, so that writing them costs no encoding and loses nothing.
-    for (const QString& name : SamplePhotos::fileNames()) {
+    for (const QString &name : SamplePhotos::fileNames()) {
         QFile f(QStringLiteral(":/draw/testimg/") + name);
         m_jpegData.append(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
     }

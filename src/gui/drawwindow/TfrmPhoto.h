@@ -17,7 +17,7 @@ class TfrmPhoto : public QDialog
     Q_OBJECT
 
 public:
-    explicit TfrmPhoto(QWidget* parent = nullptr);
+    explicit TfrmPhoto(QWidget *parent = nullptr);
     ~TfrmPhoto() override;
 
     /// Writes the twelve photos into the sample folder "testimg" of the application folder as JPEG

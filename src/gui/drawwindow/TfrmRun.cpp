@@ -2,20 +2,20 @@
 #include "ui_TfrmRun.h"
 
 #include "activity/ActivityStore.h"
-#include "platform/AppDir.h"
-#include "photos/Candidates.h"
-#include "sound/DrawMusic.h"
-#include "draw/DrawTexts.h"
 #include "activity/FontDescriptor.h"
 #include "dialogs/MessageBox.h"
-#include "photos/PhotoCache.h"
-#include "drawwindow/PictureBox.h"
-#include "magicwindows/PlayMagic.h"
-#include "drawwindow/RaisedLabel.h"
+#include "draw/DrawTexts.h"
 #include "draw/RandomSource.h"
+#include "drawwindow/PictureBox.h"
+#include "drawwindow/RaisedLabel.h"
 #include "drawwindow/TfrmPhoto.h"
+#include "magicwindows/PlayMagic.h"
 #include "mainwindow/TfrmWin.h"
+#include "photos/Candidates.h"
+#include "photos/PhotoCache.h"
+#include "platform/AppDir.h"
 #include "shell/AppWindows.h"
+#include "sound/DrawMusic.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -117,7 +117,7 @@ TfrmRun::TfrmRun(QWidget *parent)
     ui->lblMemoPrize->setFont(pixelFont(15, false));
     setInk(ui->lblMemoPrize, QColor(0, 0, 255));
     for (RaisedLabel *l : {ui->RzLabel1, ui->RzLabel2, ui->RzLabel3, ui->lblClassName2, ui->lblTotalNum,
-                           ui->lblCurbingonum, ui->lblPrize, ui->lblMemoPrize})
+             ui->lblCurbingonum, ui->lblPrize, ui->lblMemoPrize})
         l->adjustSize();
 
     ui->btnStart->setText(DrawTexts::startCaption());
@@ -330,11 +330,11 @@ void TfrmRun::ShowClass(const ClassView &view)
 
 void TfrmRun::arrangeClassDisplay(const ClassRec &rec)
 {
-    for (RaisedLabel *l : {ui->lblClassName, ui->lblClassName2, ui->lblTotalNum, ui->lblCurbingonum, ui->lblPrize,
-                           ui->lblMemoPrize})
+    for (RaisedLabel *l :
+        {ui->lblClassName, ui->lblClassName2, ui->lblTotalNum, ui->lblCurbingonum, ui->lblPrize, ui->lblMemoPrize})
         l->adjustSize();
     const bool hasPicture = !rec.Pic.isEmpty()
-        && loadFirst(ui->imgpic, { AppDir::toNative(rec.Pic), AppDir::path() + AppDir::toNative(rec.Pic) });
+        && loadFirst(ui->imgpic, {AppDir::toNative(rec.Pic), AppDir::path() + AppDir::toNative(rec.Pic)});
 
     DrawLayout::ClassDisplayInput in;
     in.classPanelWidth = ui->pnlClass->width();
@@ -357,8 +357,8 @@ void TfrmRun::showEnd()
 {
     ui->lblClassName->setText(DrawTexts::endMessage());
     ui->lblClassName->adjustSize();
-    ui->lblClassName->move(DrawLayout::centred(ui->pnlClass->width(), ui->lblClassName->width()),
-                           DrawLayout::kClassNameTop);
+    ui->lblClassName->move(
+        DrawLayout::centred(ui->pnlClass->width(), ui->lblClassName->width()), DrawLayout::kClassNameTop);
     ui->lblClassName2->setText(DrawTexts::endClassName());
     ui->lblTotalNum->setText(QStringLiteral("0"));
     ui->lblCurbingonum->setText(QStringLiteral("0"));

@@ -94,7 +94,7 @@ private:
     std::unique_ptr<DrawEngine> m_engine;
     PhotoCache *m_photos = nullptr;
     QTimer *Timer1 = nullptr;
-    Activity m_activity; ///< as the main window held it when the window opened
+    Activity m_activity;      ///< as the main window held it when the window opened
     QStringList m_candidates; ///< the candidates as the engine has them
     QList<PictureBox *> m_cellImages;
     QList<RaisedLabel *> m_cellCaptions;

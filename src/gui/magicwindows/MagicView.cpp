@@ -1,7 +1,7 @@
 #include "magicwindows/MagicView.h"
 
-#include "platform/AppDir.h"
 #include "magic/MagicPage.h"
+#include "platform/AppDir.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -75,7 +75,7 @@ private:
             const QString name = m.captured(1);
             *file = AppDir::path() + RuffleFolder + name;
             *mime = name.endsWith(QLatin1String(".wasm")) ? "application/wasm"
-                    : name.endsWith(QLatin1String(".js")) ? "text/javascript"
+                : name.endsWith(QLatin1String(".js"))     ? "text/javascript"
                                                           : "application/octet-stream";
             return true;
         }
@@ -169,7 +169,7 @@ void registerMagicScheme()
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     scheme.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme
-                    | QWebEngineUrlScheme::LocalAccessAllowed | QWebEngineUrlScheme::CorsEnabled);
+        | QWebEngineUrlScheme::LocalAccessAllowed | QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
     // The browser draws through OpenGL contexts shared with the program's windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -2,8 +2,8 @@
 #include "ui_TfrmImp.h"
 
 #include "dialogs/FileDialog.h"
-#include "magic/MagicLibrary.h"
 #include "dialogs/MessageBox.h"
+#include "magic/MagicLibrary.h"
 
 namespace ld::gui {
 

@@ -1,10 +1,10 @@
 #include "magicwindows/TfrmMagic.h"
 #include "ui_TfrmMagic.h"
 
+#include "dialogs/MessageBox.h"
 #include "magic/MagicLibrary.h"
 #include "magic/MagicPage.h"
 #include "magicwindows/MagicView.h"
-#include "dialogs/MessageBox.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -76,8 +76,7 @@ void TfrmMagic::FormActivate()
         Timer1->start(ms);
     QString error;
     if (!MagicPage::writeFile(movie, &error)) {
-        MessageBox::error(
-            this, QString(),
+        MessageBox::error(this, QString(),
             QStringLiteral("无法创建文件“%1”。\r%2").arg(QDir::toNativeSeparators(MagicPage::pagePath()), error));
         return;
     }

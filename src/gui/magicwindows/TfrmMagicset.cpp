@@ -1,8 +1,8 @@
 #include "magicwindows/TfrmMagicset.h"
 #include "ui_TfrmMagicset.h"
 
-#include "magic/MagicLibrary.h"
 #include "dialogs/MessageBox.h"
+#include "magic/MagicLibrary.h"
 #include "magicwindows/PlayMagic.h"
 #include "magicwindows/TfrmImp.h"
 #include "shell/AppWindows.h"
@@ -128,8 +128,7 @@ void TfrmMagicset::RzBitBtn4Click()
         return;
     const MagicLibrary::ImportResult r = MagicLibrary::importFile(dialog->fileName(), dialog->playTimeText());
     if (!r.recorded) {
-        MessageBox::error(
-            this, QString(),
+        MessageBox::error(this, QString(),
             QStringLiteral("无法写入文件“%1”。").arg(QDir::toNativeSeparators(MagicLibrary::durationsPath())));
         return;
     }

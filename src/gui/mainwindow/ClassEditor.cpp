@@ -1,11 +1,11 @@
 #include "mainwindow/ClassEditor.h"
 #include "ui_TfrmWin.h"
 
-#include "dialogs/FileDialog.h"
 #include "activity/FontDescriptor.h"
+#include "activity/PrizeClasses.h"
+#include "dialogs/FileDialog.h"
 #include "dialogs/FontDialog.h"
 #include "dialogs/MessageBox.h"
-#include "activity/PrizeClasses.h"
 
 #include <QMouseEvent>
 
@@ -89,10 +89,14 @@ ClassEditor::ClassEditor(Ui::TfrmWin &u, QWidget *window, FileDialog &pictureDia
         QToolButton *button;
         const char *icon;
     } buttons[] = {
-        {ui.RzRapidFireButton6, "class_add"},   {ui.RzRapidFireButton7, "class_delete"},
-        {ui.RzRapidFireButton8, "class_up"},    {ui.RzRapidFireButton9, "class_down"},
-        {ui.RzRapidFireButton3, "class_tips"},  {ui.btnPic, "pick_picture"},
-        {ui.btnClassFont, "pick_font"},         {ui.btnClassNameFont, "pick_font"},
+        {ui.RzRapidFireButton6, "class_add"},
+        {ui.RzRapidFireButton7, "class_delete"},
+        {ui.RzRapidFireButton8, "class_up"},
+        {ui.RzRapidFireButton9, "class_down"},
+        {ui.RzRapidFireButton3, "class_tips"},
+        {ui.btnPic, "pick_picture"},
+        {ui.btnClassFont, "pick_font"},
+        {ui.btnClassNameFont, "pick_font"},
     };
     for (const auto &b : buttons) {
         b.button->setIcon(QIcon(QStringLiteral(":/images/") + QLatin1String(b.icon) + QStringLiteral(".png")));
@@ -109,9 +113,8 @@ ClassEditor::ClassEditor(Ui::TfrmWin &u, QWidget *window, FileDialog &pictureDia
     ui.lblClassName->setStyleSheet(QStringLiteral("color: #008080;"));
     ui.lblClassName->setTextFormat(Qt::PlainText);
 
-    connect(ui.tvClass, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
-        tvClassChange(current);
-    });
+    connect(ui.tvClass, &QTreeWidget::currentItemChanged, this,
+        [this](QTreeWidgetItem *current) { tvClassChange(current); });
     connect(ui.RzRapidFireButton6, &QToolButton::clicked, this, &ClassEditor::RzRapidFireButton6Click);
     connect(ui.RzRapidFireButton7, &QToolButton::clicked, this, &ClassEditor::RzRapidFireButton7Click);
     connect(ui.RzRapidFireButton8, &QToolButton::clicked, this, &ClassEditor::RzRapidFireButton8Click);
@@ -129,7 +132,7 @@ ClassEditor::ClassEditor(Ui::TfrmWin &u, QWidget *window, FileDialog &pictureDia
     connect(ui.btnClassFont, &QToolButton::clicked, this, &ClassEditor::btnClassFontClick);
     connect(ui.btnClassNameFont, &QToolButton::clicked, this, &ClassEditor::btnClassNameFontClick);
     for (QWidget *w : {static_cast<QWidget *>(ui.edtPic), static_cast<QWidget *>(ui.edtClassFont),
-                       static_cast<QWidget *>(ui.edtClassNameFont)})
+             static_cast<QWidget *>(ui.edtClassNameFont)})
         w->installEventFilter(this);
 
     tvClassChange(nullptr);

@@ -29,8 +29,7 @@ State query()
     if (c) {
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         if (screen) {
-            xcb_query_pointer_reply_t *reply
-                = xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
+            xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
             if (reply) {
                 // Caps Lock is the lock modifier; Num Lock is bound to Mod2 on common keymaps.
                 s.known = true;

@@ -103,8 +103,8 @@ QTreeWidgetItem *TfrmPhotoList::addFolder(QTreeWidgetItem *parent, const QString
     item->setIcon(0, folderIcon);
     // Children are read when the folder is opened; until then a folder with subfolders only shows
     // that it can be opened.
-    item->setChildIndicatorPolicy(hasSubfolder(path) ? QTreeWidgetItem::ShowIndicator
-                                                     : QTreeWidgetItem::DontShowIndicator);
+    item->setChildIndicatorPolicy(
+        hasSubfolder(path) ? QTreeWidgetItem::ShowIndicator : QTreeWidgetItem::DontShowIndicator);
     return item;
 }
 

@@ -1,29 +1,29 @@
 #include "mainwindow/TfrmWin.h"
 #include "ui_TfrmWin.h"
 
-#include "mainwindow/ActivityForm.h"
 #include "activity/ActivityStore.h"
-#include "platform/AppDir.h"
-#include "startup/AppInfo.h"
-#include "sound/AudioPlayer.h"
-#include "photos/Candidates.h"
-#include "mainwindow/ClassEditor.h"
-#include "platform/Clock.h"
-#include "sound/DrawMusic.h"
 #include "activity/FontDescriptor.h"
-#include "dialogs/FontDialog.h"
-#include "mainwindow/KeyLocks.h"
 #include "activity/MainCommands.h"
-#include "dialogs/MessageBox.h"
-#include "magicwindows/PlayMagic.h"
 #include "activity/PrizeClasses.h"
-#include "store/Store.h"
-#include "shell/TfrmAbout.h"
-#include "magicwindows/TfrmMagicset.h"
-#include "mainwindow/TfrmPhotoList.h"
+#include "dialogs/FontDialog.h"
+#include "dialogs/MessageBox.h"
 #include "drawwindow/TfrmRun.h"
+#include "magicwindows/PlayMagic.h"
+#include "magicwindows/TfrmMagicset.h"
+#include "mainwindow/ActivityForm.h"
+#include "mainwindow/ClassEditor.h"
+#include "mainwindow/KeyLocks.h"
+#include "mainwindow/TfrmPhotoList.h"
+#include "photos/Candidates.h"
+#include "platform/AppDir.h"
+#include "platform/Clock.h"
 #include "resultswindow/Tfrmview.h"
 #include "shell/AppWindows.h"
+#include "shell/TfrmAbout.h"
+#include "sound/AudioPlayer.h"
+#include "sound/DrawMusic.h"
+#include "startup/AppInfo.h"
+#include "store/Store.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -72,7 +72,7 @@ TfrmWin::TfrmWin(QWidget *parent)
     ui->setupUi(this);
     g_instance = this;
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     QFont windowFont(QStringLiteral("宋体"));
     windowFont.setPixelSize(12);
     setFont(windowFont);
@@ -112,9 +112,9 @@ TfrmWin::TfrmWin(QWidget *parent)
     connect(ui->cbMask, &QCheckBox::toggled, this, &TfrmWin::cbMaskClick);
     connect(ui->tc, &QTabBar::currentChanged, this, &TfrmWin::tcChanging);
 
-    for (QWidget *w : std::initializer_list<QWidget *>{ui->edtTitle, ui->edtSubTitle, ui->edtListFont, ui->edtBkImg,
-                                                       ui->edtmusic1, ui->edtmusic2, ui->edtMovie, ui->edtPersonList,
-                                                       ui->Label23, ui->Image2, ui->pgActivity, ui->pnlTool})
+    for (QWidget *w :
+        std::initializer_list<QWidget *>{ui->edtTitle, ui->edtSubTitle, ui->edtListFont, ui->edtBkImg, ui->edtmusic1,
+            ui->edtmusic2, ui->edtMovie, ui->edtPersonList, ui->Label23, ui->Image2, ui->pgActivity, ui->pnlTool})
         w->installEventFilter(this);
     qApp->installEventFilter(this);
 }
@@ -144,7 +144,7 @@ void TfrmWin::setupLook()
         QPushButton *button;
         const char *icon;
     } tools[] = {{ui->btnStart, "tb_start"}, {ui->btnView, "tb_view"}, {ui->btnClear, "tb_clear"},
-                 {ui->btnAbout, "tb_about"}, {ui->RzBitBtn4, "tb_close"}};
+        {ui->btnAbout, "tb_about"}, {ui->RzBitBtn4, "tb_close"}};
     for (const auto &t : tools) {
         t.button->setIcon(picture(t.icon));
         t.button->setIconSize(QSize(20, 20));
@@ -153,10 +153,10 @@ void TfrmWin::setupLook()
     {
         QToolButton *button;
         const char *icon;
-    } pickers[] = {{ui->btnTitleFont, "pick_font"},      {ui->btnSubTitleFont, "pick_font"},
-                   {ui->btnListFont, "pick_font"},       {ui->btnPersonList, "pick_folder"},
-                   {ui->RzRapidFireButton4, "pick_picture"}, {ui->RzRapidFireButton1, "pick_music"},
-                   {ui->RzRapidFireButton2, "pick_music"},   {ui->RzRapidFireButton5, "pick_movie"}};
+    } pickers[] = {{ui->btnTitleFont, "pick_font"}, {ui->btnSubTitleFont, "pick_font"}, {ui->btnListFont, "pick_font"},
+        {ui->btnPersonList, "pick_folder"}, {ui->RzRapidFireButton4, "pick_picture"},
+        {ui->RzRapidFireButton1, "pick_music"}, {ui->RzRapidFireButton2, "pick_music"},
+        {ui->RzRapidFireButton5, "pick_movie"}};
     for (const auto &p : pickers) {
         p.button->setIcon(picture(p.icon));
         p.button->setAutoRaise(true);
@@ -210,8 +210,8 @@ void TfrmWin::updateStatus()
     const KeyLocks::State locks = KeyLocks::query();
     auto show = [this](QLabel *label, bool on) {
         QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, on ? palette().color(QPalette::WindowText)
-                                              : palette().color(QPalette::Disabled, QPalette::WindowText));
+        pal.setColor(QPalette::WindowText,
+            on ? palette().color(QPalette::WindowText) : palette().color(QPalette::Disabled, QPalette::WindowText));
         label->setPalette(pal);
     };
     show(m_caps, locks.capsLock);
@@ -223,7 +223,8 @@ void TfrmWin::updateStatus()
 bool TfrmWin::FormCreate()
 {
     const QString appDir = AppDir::path();
-    ui->Label23->setText(QStringLiteral("我们还有文字抽奖软件\n如有需要，请访问主页\n") + AppInfo::WebAddress.toUpper());
+    ui->Label23->setText(
+        QStringLiteral("我们还有文字抽奖软件\n如有需要，请访问主页\n") + AppInfo::WebAddress.toUpper());
 
     // This edition draws photos: the photo folder replaces the name list, and the number mask
     // of the name edition stays hidden.
@@ -234,8 +235,8 @@ bool TfrmWin::FormCreate()
     ui->pnlphotosize->move(ui->pnlphotosize->x(), 98);
     ui->lblPhotoSize->show();
     ui->cbPhotoSize->show();
-    for (QWidget *w : std::initializer_list<QWidget *>{ui->cbMask, ui->Label4, ui->Label16, ui->Label17,
-                                                       ui->seMaskFrom, ui->seMaskTo})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             ui->cbMask, ui->Label4, ui->Label16, ui->Label17, ui->seMaskFrom, ui->seMaskTo})
         w->hide();
     ui->Label25->show();
     ui->cbShowPicName->show();
@@ -374,7 +375,7 @@ void TfrmWin::btnClearClick()
         return;
     }
     if (!MessageBox::confirm(this, QStringLiteral("确认"),
-                             QStringLiteral("当前抽奖尚未完成，此操作将删除当前已抽出的奖项\r重新开始抽奖,确定要清除吗？")))
+            QStringLiteral("当前抽奖尚未完成，此操作将删除当前已抽出的奖项\r重新开始抽奖,确定要清除吗？")))
         return;
     showNoOpenRun();
     MainCommands::ClearRun(*m_store, m_activityNo);
@@ -395,8 +396,8 @@ void TfrmWin::btnPersonListClick()
 {
     if (PrizeClasses::StructureLocked(runState())) {
         MessageBox::error(this, QStringLiteral("警告"),
-                          QStringLiteral("抽奖进行中，如果要修改抽奖名单\r请先点\"清除当前抽奖\"中止当前正在进行的抽奖，"
-                                         "抽奖名单修改后将重新开奖。"));
+            QStringLiteral("抽奖进行中，如果要修改抽奖名单\r请先点\"清除当前抽奖\"中止当前正在进行的抽奖，"
+                           "抽奖名单修改后将重新开奖。"));
         return;
     }
     TfrmPhotoList *chooser = AppWindows::photoList();

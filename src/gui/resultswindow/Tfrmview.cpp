@@ -1,21 +1,21 @@
 #include "resultswindow/Tfrmview.h"
 #include "ui_Tfrmview.h"
 
-#include "platform/AppDir.h"
-#include "platform/MemoryStatus.h"
 #include "dialogs/MessageBox.h"
-#include "photos/PictureCheck.h"
-#include "results/ResultsExport.h"
 #include "dialogs/SaveDialog.h"
 #include "mainwindow/TfrmWin.h"
+#include "photos/PictureCheck.h"
+#include "platform/AppDir.h"
+#include "platform/MemoryStatus.h"
+#include "results/ResultsExport.h"
 #include "shell/AppWindows.h"
 
 #include <QAbstractItemView>
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QProgressBar>
 #include <QShowEvent>

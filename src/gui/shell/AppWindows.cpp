@@ -1,13 +1,13 @@
 #include "shell/AppWindows.h"
 
-#include "shell/TfrmAbout.h"
+#include "drawwindow/TfrmPhoto.h"
+#include "drawwindow/TfrmRun.h"
 #include "magicwindows/TfrmImp.h"
 #include "magicwindows/TfrmMagicset.h"
-#include "drawwindow/TfrmPhoto.h"
 #include "mainwindow/TfrmPhotoList.h"
-#include "drawwindow/TfrmRun.h"
 #include "mainwindow/TfrmWin.h"
 #include "resultswindow/Tfrmview.h"
+#include "shell/TfrmAbout.h"
 
 namespace ld::gui::AppWindows {
 
@@ -51,13 +51,37 @@ void destroyAll()
     g = Set();
 }
 
-TfrmWin *main() { return g.main; }
-TfrmRun *run() { return g.run; }
-Tfrmview *view() { return g.view; }
-TfrmAbout *about() { return g.about; }
-TfrmImp *imp() { return g.imp; }
-TfrmPhotoList *photoList() { return g.photoList; }
-TfrmPhoto *photo() { return g.photo; }
-TfrmMagicset *magicSet() { return g.magicSet; }
+TfrmWin *main()
+{
+    return g.main;
+}
+TfrmRun *run()
+{
+    return g.run;
+}
+Tfrmview *view()
+{
+    return g.view;
+}
+TfrmAbout *about()
+{
+    return g.about;
+}
+TfrmImp *imp()
+{
+    return g.imp;
+}
+TfrmPhotoList *photoList()
+{
+    return g.photoList;
+}
+TfrmPhoto *photo()
+{
+    return g.photo;
+}
+TfrmMagicset *magicSet()
+{
+    return g.magicSet;
+}
 
 } // namespace ld::gui::AppWindows

@@ -17,9 +17,16 @@ void install()
         const char *face;
         QString replacement;
     } map[] = {
-        {"宋体", have(serif) ? serif : sans}, {"新宋体", have(serif) ? serif : sans}, {"SimSun", have(serif) ? serif : sans},
-        {"幼圆", sans},  {"微软雅黑", sans}, {"Microsoft YaHei", sans}, {"黑体", sans},
-        {"楷体", have(serif) ? serif : sans}, {"隶书", sans}, {"仿宋", have(serif) ? serif : sans},
+        {"宋体", have(serif) ? serif : sans},
+        {"新宋体", have(serif) ? serif : sans},
+        {"SimSun", have(serif) ? serif : sans},
+        {"幼圆", sans},
+        {"微软雅黑", sans},
+        {"Microsoft YaHei", sans},
+        {"黑体", sans},
+        {"楷体", have(serif) ? serif : sans},
+        {"隶书", sans},
+        {"仿宋", have(serif) ? serif : sans},
     };
     for (const auto &m : map) {
         const QString face = QString::fromUtf8(m.face);

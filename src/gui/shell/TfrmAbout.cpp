@@ -17,9 +17,9 @@ TfrmAbout::TfrmAbout(QWidget *parent)
     ui->lblVersion->setText(AppInfo::Version);
     ui->lblCompany->setText(AppInfo::Company);
     ui->lblWeb->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(AppInfo::WebAddress));
-    ui->lblCopyright->setText(
-        QStringLiteral("本软件受著作权法保护。欢迎访问我们的网站了解更多产品与服务，有任何建议请<a href=\"mailto:%1\">发邮件给我们</a>")
-            .arg(AppInfo::Email));
+    ui->lblCopyright->setText(QStringLiteral("本软件受著作权法保护。欢迎访问我们的网站了解更多产品与服务，有任何建议请<"
+                                             "a href=\"mailto:%1\">发邮件给我们</a>")
+                                  .arg(AppInfo::Email));
     ui->lblContact->setText(QStringLiteral("%1\n%2").arg(AppInfo::Email, AppInfo::Phone));
     connect(ui->btnOk, &QPushButton::clicked, this, &QDialog::accept);
 }
