@@ -13,7 +13,7 @@ DEB_PACKAGES=(
   gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
   fonts-noto-cjk
   xvfb xauth pulseaudio libfreexl-dev python3-xlrd libbenchmark-dev
-  sqlite3 libsqlite3-dev clang libclang-rt-14-dev
+  sqlite3 libsqlite3-dev clang libclang-rt-14-dev clang-format
   gstreamer1.0-tools
   libxcb1-dev
 )

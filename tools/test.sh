@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/setup.sh
+# Every C++ file as .clang-format writes it (tools/format.sh formats them).
+tools/format.sh --check
 cmake -S . -B build -DLUCKYDRAW_WERROR=ON >/dev/null
 cmake --build build -j"$(nproc)"
 
