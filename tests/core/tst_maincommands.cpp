@@ -117,6 +117,13 @@ void TestMainCommands::clearRun()
     MainCommands::ClearRun(s, 3);
     QCOMPARE(count(s, "select runid from w_bingo where id=3"), -1);
     QCOMPARE(count(s, "select count(*) from w_run"), 1);
+
+    // A clearing that fails half way leaves the run as it was, still open.
+    QVERIFY(q.exec("create trigger refuse before delete on w_run begin select raise(abort, 'refused'); end"));
+    MainCommands::ClearRun(s, 2);
+    QCOMPARE(count(s, "select runid from w_bingo where id=2"), 5);
+    QCOMPARE(count(s, "select count(*) from w_rundetail where runid=5"), 1);
+    QCOMPARE(count(s, "select count(*) from w_run where id=5"), 1);
 }
 
 void TestMainCommands::presetFiles_data()

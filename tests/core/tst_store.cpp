@@ -40,6 +40,8 @@ private slots:
     void firstStartCopiesTemplate();
     void currentFileRunsNoUpgrade();
     void olderFileIsUpgraded();
+    void failedUpgradeStatementIsSkipped();
+    void transactionIsAllOrNothing();
     void unusableFileFails_data();
     void unusableFileFails();
     void failedStatementIsLogged();
@@ -146,6 +148,59 @@ void TestStore::olderFileIsUpgraded()
     QCOMPARE(logs, QStringList(QStringLiteral("20270105090703.txt")));
     QCOMPARE(readAll(dir.file(QStringLiteral("ERRSQL/20270105090703.txt"))),
         QByteArray("Select ClassNameFont from w_bingoClass\r\n"));
+}
+
+void TestStore::failedUpgradeStatementIsSkipped()
+{
+    // A file that has the list font already but not the list width: the step's first statement
+    // fails and is logged; the rest of the step still runs.
+    TempAppDir dir(false);
+    QString old = QString::fromUtf8(readAll(testDataDir() + QStringLiteral("/win-before-listwidth.sql")));
+    old += QStringLiteral(";\nALTER TABLE w_bingo add COLUMN listFont text(255);\n");
+    QVERIFY(makeDatabase(dir.file(QStringLiteral("win.mdb")), old));
+
+    Store store;
+    QVERIFY(store.OpenDatabase());
+    QVERIFY(store.RunSql(QStringLiteral("select count(*) from w_bingo where listwidth=136 and "
+                                        "listFont='134,幼圆,16777215,14,1,0,0,0'"),
+        false));
+    QCOMPARE(store.qry().value(0).toInt(), 6);
+    QVERIFY(store.RunSql(QStringLiteral("select count(*) from w_bingoclass where TotalNum<>2"), false));
+    QCOMPARE(store.qry().value(0).toInt(), 0);
+}
+
+void TestStore::transactionIsAllOrNothing()
+{
+    TempAppDir dir;
+    Store store;
+    QVERIFY(store.OpenDatabase());
+    const auto titleOf1 = [&store] {
+        store.RunSql(QStringLiteral("select title from w_bingo where id=1"), false);
+        return store.qry().value(0).toString();
+    };
+    const QString before = titleOf1();
+
+    // Work that fails half way: what it wrote before the failure is gone, and the reason is told.
+    QString error;
+    QVERIFY(!store.inTransaction(
+        [&store] {
+            return store.RunSql(QStringLiteral("update w_bingo set title='半途' where id=1"), true)
+                && store.RunSql(QStringLiteral("update w_nosuchtable set x=1"), true);
+        },
+        &error));
+    QVERIFY2(error.contains(QStringLiteral("w_nosuchtable")), qPrintable(error));
+    QCOMPARE(titleOf1(), before);
+
+    // Work that succeeds is kept.
+    QVERIFY(store.inTransaction(
+        [&store] { return store.RunSql(QStringLiteral("update w_bingo set title='完成' where id=1"), true); }));
+    QCOMPARE(titleOf1(), QStringLiteral("完成"));
+
+    // Without a connection nothing runs.
+    store.close();
+    bool ran = false;
+    QVERIFY(!store.inTransaction([&ran] { return ran = true; }, &error));
+    QVERIFY(!ran);
 }
 
 void TestStore::unusableFileFails_data()

@@ -144,73 +144,60 @@ bool save(Store &store, Activity &a)
 {
     a.personlist = withTrailingSeparator(a.personlist);
     const QString num = QString::number(a.id);
-
     QSqlQuery &q = store.qry();
-    q.finish();
-    QSqlDatabase db = store.database();
+
     // Without a transaction a failing insert would leave the activity without its classes:
     // then nothing is written at all.
-    if (!db.isOpen() || !db.transaction())
-        return false;
-    auto fail = [&] {
-        q.finish();
-        db.rollback();
-        return false;
-    };
-
-    q.prepare(QLatin1String(kUpdateActivity) + num);
-    q.bindValue(QStringLiteral(":title"), a.title);
-    q.bindValue(QStringLiteral(":subtitle"), a.subtitle);
-    q.bindValue(QStringLiteral(":speed"), a.speed);
-    q.bindValue(QStringLiteral(":maskfrom"), a.maskFrom);
-    q.bindValue(QStringLiteral(":maskto"), a.maskTo);
-    q.bindValue(QStringLiteral(":bkimg"), storedFile(a.bkimg));
-    q.bindValue(QStringLiteral(":music1"), storedFile(a.music1));
-    q.bindValue(QStringLiteral(":music2"), storedFile(a.music2));
-    q.bindValue(QStringLiteral(":movie"), storedMovie(a.movie));
-    q.bindValue(QStringLiteral(":personlist"), storedFolder(a.personlist));
-    q.bindValue(QStringLiteral(":titlefont"), a.titleFont);
-    q.bindValue(QStringLiteral(":listfont"), a.listFont);
-    q.bindValue(QStringLiteral(":listwidth"), a.listWidth);
-    q.bindValue(QStringLiteral(":subtitlefont"), a.subtitleFont);
-    q.bindValue(QStringLiteral(":photosize"), a.photoSize);
-    q.bindValue(QStringLiteral(":photoheight"), a.photoHeight);
-    q.bindValue(QStringLiteral(":photoWidth"), a.photoWidth);
-    q.bindValue(QStringLiteral(":hidebtn"), a.hideBtn ? 1 : 0);
-    q.bindValue(QStringLiteral(":hidebingolist"), a.hideBingoList ? 1 : 0);
-    q.bindValue(QStringLiteral(":hideclass"), a.hideClass ? 1 : 0);
-    q.bindValue(QStringLiteral(":hideclassname"), a.hideClassName ? 1 : 0);
-    q.bindValue(QStringLiteral(":Rebingo"), a.rebingo);
-    if (!q.exec())
-        return fail();
-
-    if (!store.RunSql(QStringLiteral("delete from w_bingoclass where mid=") + num, true))
-        return fail();
-
-    q.prepare(QLatin1String(kInsertClass));
-    for (int p = 0; p < a.classes.size(); ++p) {
-        const PrizeClass &c = a.classes.at(p);
-        q.bindValue(QStringLiteral(":mid"), a.id);
-        q.bindValue(QStringLiteral(":classid"), p);
-        q.bindValue(QStringLiteral(":classname"), c.name);
-        q.bindValue(QStringLiteral(":Prize"), c.rec.Prize);
-        q.bindValue(QStringLiteral(":Pic"), storedFile(c.rec.Pic));
-        q.bindValue(QStringLiteral(":MemoPrize"), c.rec.MemoPrize);
-        q.bindValue(QStringLiteral(":TotalNum"), c.rec.TotalNum);
-        q.bindValue(QStringLiteral(":ScreenNum"), c.rec.ScreenNum);
-        q.bindValue(QStringLiteral(":Cols"), c.rec.Cols);
-        q.bindValue(QStringLiteral(":ClassFont"), c.rec.ClassFont);
-        q.bindValue(QStringLiteral(":classNamefont"), c.rec.ClassNameFont);
-        q.bindValue(QStringLiteral(":showPicName"), c.rec.ShowPicName);
+    return store.inTransaction([&] {
+        q.prepare(QLatin1String(kUpdateActivity) + num);
+        q.bindValue(QStringLiteral(":title"), a.title);
+        q.bindValue(QStringLiteral(":subtitle"), a.subtitle);
+        q.bindValue(QStringLiteral(":speed"), a.speed);
+        q.bindValue(QStringLiteral(":maskfrom"), a.maskFrom);
+        q.bindValue(QStringLiteral(":maskto"), a.maskTo);
+        q.bindValue(QStringLiteral(":bkimg"), storedFile(a.bkimg));
+        q.bindValue(QStringLiteral(":music1"), storedFile(a.music1));
+        q.bindValue(QStringLiteral(":music2"), storedFile(a.music2));
+        q.bindValue(QStringLiteral(":movie"), storedMovie(a.movie));
+        q.bindValue(QStringLiteral(":personlist"), storedFolder(a.personlist));
+        q.bindValue(QStringLiteral(":titlefont"), a.titleFont);
+        q.bindValue(QStringLiteral(":listfont"), a.listFont);
+        q.bindValue(QStringLiteral(":listwidth"), a.listWidth);
+        q.bindValue(QStringLiteral(":subtitlefont"), a.subtitleFont);
+        q.bindValue(QStringLiteral(":photosize"), a.photoSize);
+        q.bindValue(QStringLiteral(":photoheight"), a.photoHeight);
+        q.bindValue(QStringLiteral(":photoWidth"), a.photoWidth);
+        q.bindValue(QStringLiteral(":hidebtn"), a.hideBtn ? 1 : 0);
+        q.bindValue(QStringLiteral(":hidebingolist"), a.hideBingoList ? 1 : 0);
+        q.bindValue(QStringLiteral(":hideclass"), a.hideClass ? 1 : 0);
+        q.bindValue(QStringLiteral(":hideclassname"), a.hideClassName ? 1 : 0);
+        q.bindValue(QStringLiteral(":Rebingo"), a.rebingo);
         if (!q.exec())
-            return fail();
-    }
-    q.finish();
-    if (!db.commit()) {
-        db.rollback();
-        return false;
-    }
-    return true;
+            return false;
+
+        if (!store.RunSql(QStringLiteral("delete from w_bingoclass where mid=") + num, true))
+            return false;
+
+        q.prepare(QLatin1String(kInsertClass));
+        for (int p = 0; p < a.classes.size(); ++p) {
+            const PrizeClass &c = a.classes.at(p);
+            q.bindValue(QStringLiteral(":mid"), a.id);
+            q.bindValue(QStringLiteral(":classid"), p);
+            q.bindValue(QStringLiteral(":classname"), c.name);
+            q.bindValue(QStringLiteral(":Prize"), c.rec.Prize);
+            q.bindValue(QStringLiteral(":Pic"), storedFile(c.rec.Pic));
+            q.bindValue(QStringLiteral(":MemoPrize"), c.rec.MemoPrize);
+            q.bindValue(QStringLiteral(":TotalNum"), c.rec.TotalNum);
+            q.bindValue(QStringLiteral(":ScreenNum"), c.rec.ScreenNum);
+            q.bindValue(QStringLiteral(":Cols"), c.rec.Cols);
+            q.bindValue(QStringLiteral(":ClassFont"), c.rec.ClassFont);
+            q.bindValue(QStringLiteral(":classNamefont"), c.rec.ClassNameFont);
+            q.bindValue(QStringLiteral(":showPicName"), c.rec.ShowPicName);
+            if (!q.exec())
+                return false;
+        }
+        return true;
+    });
 }
 
 QString storedFile(const QString &text)

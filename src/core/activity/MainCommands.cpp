@@ -72,12 +72,16 @@ void ClearRun(Store &store, int n)
     bool ok = false;
     const qint64 runId = store.qry().isValid() ? store.qry().value(0).toLongLong(&ok) : 0;
     store.qry().finish();
-    store.RunSql(QStringLiteral("update w_bingo set runid=-1 where id=") + num, true);
-    if (!ok)
-        return;
-    const QString r = QString::number(runId);
-    store.RunSql(QStringLiteral("delete from w_rundetail where runid=") + r, true);
-    store.RunSql(QStringLiteral("delete from w_run where id=") + r, true);
+    // The activity lets go of its run together with the run's rows: never a run half cleared.
+    store.inTransaction([&] {
+        if (!store.RunSql(QStringLiteral("update w_bingo set runid=-1 where id=") + num, true))
+            return false;
+        if (!ok)
+            return true;
+        const QString r = QString::number(runId);
+        return store.RunSql(QStringLiteral("delete from w_rundetail where runid=") + r, true)
+            && store.RunSql(QStringLiteral("delete from w_run where id=") + r, true);
+    });
 }
 
 QStringList PresetFileNames(int n)

@@ -7,7 +7,6 @@
 #include "platform/Clock.h"
 #include "store/Store.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -329,45 +328,28 @@ bool DrawEngine::recordStop(const QVector<int> &winners, QString *error)
         *error = DrawTexts::runNotCreated();
         return false;
     }
-    QSqlDatabase db = m_store.database();
     QSqlQuery &q = m_store.qry();
-    q.finish();
-    if (!db.transaction()) {
-        *error = db.lastError().text();
-        return false;
-    }
     const QString className = m_settings.classes.at(m_run.curClass).name;
-    bool ok = q.prepare(QStringLiteral("insert into w_Rundetail(runid,classid,classname,bingoperson,personline) "
-                                       "values(:runid,:classid,:classname,:bingoperson,:personline)"));
-    for (int i = 0; ok && i < winners.size(); ++i) {
-        const int p = winners.at(i);
-        q.bindValue(QStringLiteral(":runid"), m_runId);
-        q.bindValue(QStringLiteral(":classid"), m_run.curClass);
-        q.bindValue(QStringLiteral(":classname"), className);
-        q.bindValue(QStringLiteral(":bingoperson"), m_candidates.at(p));
-        q.bindValue(QStringLiteral(":personline"), QString::number(p));
-        ok = q.exec();
-    }
-    if (!ok)
-        *error = q.lastError().text();
-    if (ok) {
-        ok = m_store.RunSql(QStringLiteral("update w_run set curclass=") + num(m_run.curClass)
-                + QStringLiteral(",curbingonum=") + num(m_run.curBingoNum + int(winners.size()))
-                + QStringLiteral(" where id=") + num(m_runId),
-            true);
-        if (!ok)
-            *error = m_store.qry().lastError().text();
-    }
-    if (ok) {
-        ok = db.commit();
-        if (!ok)
-            *error = db.lastError().text();
-    }
-    if (!ok) {
-        q.finish();
-        db.rollback();
-    }
-    return ok;
+    return m_store.inTransaction(
+        [&] {
+            if (!q.prepare(QStringLiteral("insert into w_Rundetail(runid,classid,classname,bingoperson,personline) "
+                                          "values(:runid,:classid,:classname,:bingoperson,:personline)")))
+                return false;
+            for (const int p : winners) {
+                q.bindValue(QStringLiteral(":runid"), m_runId);
+                q.bindValue(QStringLiteral(":classid"), m_run.curClass);
+                q.bindValue(QStringLiteral(":classname"), className);
+                q.bindValue(QStringLiteral(":bingoperson"), m_candidates.at(p));
+                q.bindValue(QStringLiteral(":personline"), QString::number(p));
+                if (!q.exec())
+                    return false;
+            }
+            return m_store.RunSql(QStringLiteral("update w_run set curclass=") + num(m_run.curClass)
+                    + QStringLiteral(",curbingonum=") + num(m_run.curBingoNum + int(winners.size()))
+                    + QStringLiteral(" where id=") + num(m_runId),
+                true);
+        },
+        error);
 }
 
 void DrawEngine::finishStop()
@@ -385,18 +367,13 @@ int DrawEngine::recordedWinners(bool *ok)
 
 bool DrawEngine::runInTransaction(const QStringList &statements)
 {
-    QSqlDatabase db = m_store.database();
-    m_store.qry().finish();
-    const bool inTransaction = db.transaction();
-    bool ok = true;
-    for (const QString &sql : statements)
-        ok = m_store.RunSql(sql, true) && ok;
-    if (inTransaction) {
-        m_store.qry().finish();
-        if (!db.commit())
-            db.rollback();
-    }
-    return ok;
+    return m_store.inTransaction([&] {
+        for (const QString &sql : statements) {
+            if (!m_store.RunSql(sql, true))
+                return false;
+        }
+        return true;
+    });
 }
 
 CloseResult DrawEngine::close()

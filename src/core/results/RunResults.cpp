@@ -49,25 +49,19 @@ DeleteResult deleteRun(Store &store, int activityNo, int runId)
     DeleteResult result;
     const QString activity = QString::number(activityNo);
     const QString run = QString::number(runId);
-
-    QSqlDatabase db = store.database();
-    const bool inTransaction = db.transaction();
-
-    // The open run is the one the activity's runid names; read as an integer, never as SQL text.
     bool isOpenRun = false;
-    if (store.RunSql(QStringLiteral("Select runid from w_bingo where id=") + activity, false) && store.qry().isValid())
-        isOpenRun = store.qry().value(0).toInt() == runId;
-    store.qry().finish();
+    result.ok = store.inTransaction([&] {
+        // The open run is the one the activity's runid names; read as an integer, never as SQL text.
+        if (store.RunSql(QStringLiteral("Select runid from w_bingo where id=") + activity, false)
+            && store.qry().isValid())
+            isOpenRun = store.qry().value(0).toInt() == runId;
+        store.qry().finish();
 
-    bool ok = store.RunSql(QStringLiteral("delete from w_rundetail where runid=") + run, true)
-        && store.RunSql(QStringLiteral("delete from w_run where id=") + run, true);
-    if (ok && isOpenRun)
-        ok = store.RunSql(QStringLiteral("update w_bingo set runid=-1 where id=") + activity, true);
-
-    if (inTransaction)
-        ok = ok ? db.commit() : (db.rollback(), false);
-    result.ok = ok;
-    result.endedOpenRun = ok && isOpenRun;
+        return store.RunSql(QStringLiteral("delete from w_rundetail where runid=") + run, true)
+            && store.RunSql(QStringLiteral("delete from w_run where id=") + run, true)
+            && (!isOpenRun || store.RunSql(QStringLiteral("update w_bingo set runid=-1 where id=") + activity, true));
+    });
+    result.endedOpenRun = result.ok && isOpenRun;
     return result;
 }
 

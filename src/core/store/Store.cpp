@@ -161,21 +161,50 @@ bool Store::OpenDatabase()
 
 void Store::upgradeSchema()
 {
-    QSqlDatabase db = database();
     for (const UpgradeStep &step : kUpgradeSteps) {
         if (RunSql(QString::fromUtf8(step.probe), false))
             continue;
+        // A statement that fails is logged and skipped; the others of its step still run.
+        const auto runStep = [this, &step] {
+            for (const char *statement : step.statements)
+                RunSql(QString::fromUtf8(statement), true);
+            return true;
+        };
         // A step is all or nothing: its probe looks at its first column only, so a step cut off
         // after that column (the program killed, the power gone) would never be completed.
-        m_qry.finish();
-        const bool inTransaction = db.isOpen() && db.transaction();
-        for (const char *statement : step.statements)
-            RunSql(QString::fromUtf8(statement), true);
-        m_qry.finish();
-        if (inTransaction && !db.commit())
-            db.rollback();
+        // Without a connection there is nothing to keep whole: every statement fails and is logged.
+        if (isOpen())
+            inTransaction(runStep);
+        else
+            runStep();
     }
     m_qry.finish();
+}
+
+bool Store::inTransaction(const std::function<bool()> &work, QString *error)
+{
+    QSqlDatabase db = database();
+    const auto fail = [error](const QSqlError &why) {
+        if (error)
+            *error = why.text();
+        return false;
+    };
+    m_qry.finish();
+    if (!db.isOpen() || !db.transaction())
+        return fail(db.lastError());
+    if (!work()) {
+        const QSqlError why = m_qry.lastError();
+        m_qry.finish();
+        db.rollback();
+        return fail(why);
+    }
+    m_qry.finish();
+    if (!db.commit()) {
+        const QSqlError why = db.lastError();
+        db.rollback();
+        return fail(why);
+    }
+    return true;
 }
 
 void Store::close()

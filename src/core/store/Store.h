@@ -4,6 +4,8 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <functional>
+
 namespace ld {
 
 /// The one database of the program ("win.mdb" beside the program), its one connection and its
@@ -31,6 +33,12 @@ public:
     /// query positioned on its first row (qry().isValid() is false when there is none).
     /// Any database error gives false and a file in the SQL log; nothing is shown.
     bool RunSql(const QString &sql, bool execute);
+
+    /// Runs `work` as one transaction: begins, runs `work`, commits. Any failure (the begin or the
+    /// commit refused, `work` returning false) rolls everything back, so the store holds all of it
+    /// or none of it. Returns whether it was committed; on failure `error` (when given) says why.
+    /// `work` uses the shared query; the transaction finishes it before committing.
+    bool inTransaction(const std::function<bool()> &work, QString *error = nullptr);
 
     /// The shared query object, for reading rows after RunSql and for the parameterised saves.
     QSqlQuery &qry() { return m_qry; }
