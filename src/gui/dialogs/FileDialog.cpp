@@ -1,16 +1,15 @@
 #include "dialogs/FileDialog.h"
 
+#include "dialogs/DialogSeam.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QQueue>
 
 namespace ld::gui {
 
 namespace {
-bool g_testMode = false;
-QQueue<QString> g_answers;
-QList<FileDialog::Shown> g_history;
+DialogSeam<QString, FileDialog::Shown> g_seam;
 } // namespace
 
 FileDialog::FileDialog(const QString &title, const QString &filter)
@@ -20,14 +19,10 @@ FileDialog::FileDialog(const QString &title, const QString &filter)
 
 bool FileDialog::execute(QWidget *parent)
 {
-    QString chosen;
-    if (g_testMode || !g_answers.isEmpty()) {
-        g_history.append({m_title, m_initialDir, m_filter});
-        if (!g_answers.isEmpty())
-            chosen = g_answers.dequeue();
-    } else {
-        chosen = QFileDialog::getOpenFileName(parent, m_title, QDir::fromNativeSeparators(m_initialDir), m_filter);
-    }
+    std::optional<QString> answer;
+    const QString chosen = g_seam.intercept({m_title, m_initialDir, m_filter}, answer)
+        ? answer.value_or(QString())
+        : QFileDialog::getOpenFileName(parent, m_title, QDir::fromNativeSeparators(m_initialDir), m_filter);
     if (chosen.isEmpty())
         return false;
     m_fileName = QDir::toNativeSeparators(chosen);
@@ -44,23 +39,22 @@ QString FileDialog::getOpenFileName(QWidget *parent, const QString &title, const
 
 void FileDialog::setTestMode(bool on)
 {
-    g_testMode = on;
+    g_seam.setTestMode(on);
 }
 
 void FileDialog::setNextFileName(const QString &path)
 {
-    g_answers.enqueue(path);
+    g_seam.queue(path);
 }
 
 QList<FileDialog::Shown> FileDialog::history()
 {
-    return g_history;
+    return g_seam.history();
 }
 
 void FileDialog::clearHistory()
 {
-    g_history.clear();
-    g_answers.clear();
+    g_seam.clear();
 }
 
 } // namespace ld::gui

@@ -1,5 +1,7 @@
 #include "dialogs/FontDialog.h"
 
+#include "dialogs/DialogSeam.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -12,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QQueue>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -27,9 +28,7 @@ struct Answer
     std::optional<FontSpec> font;
 };
 
-bool g_testMode = false;
-QQueue<Answer> g_answers;
-QList<FontSpec> g_presets;
+DialogSeam<Answer, FontSpec> g_seam;
 
 QPixmap swatch(const QColor &c)
 {
@@ -42,14 +41,13 @@ QPixmap swatch(const QColor &c)
 
 bool FontDialog::execute(QWidget *parent, FontSpec &font)
 {
-    if (g_testMode || !g_answers.isEmpty()) {
-        g_presets << font;
-        if (g_answers.isEmpty())
+    std::optional<Answer> answer;
+    if (g_seam.intercept(font, answer)) {
+        if (!answer || !answer->accept)
             return false;
-        const Answer a = g_answers.dequeue();
-        if (a.accept && a.font)
-            font = *a.font;
-        return a.accept;
+        if (answer->font)
+            font = *answer->font;
+        return true;
     }
     FontDialog dlg(parent, font);
     if (dlg.exec() != QDialog::Accepted)
@@ -60,33 +58,32 @@ bool FontDialog::execute(QWidget *parent, FontSpec &font)
 
 void FontDialog::setTestMode(bool on)
 {
-    g_testMode = on;
+    g_seam.setTestMode(on);
 }
 
 void FontDialog::setNextCancel()
 {
-    g_answers.enqueue({false, std::nullopt});
+    g_seam.queue({false, std::nullopt});
 }
 
 void FontDialog::setNextAccept()
 {
-    g_answers.enqueue({true, std::nullopt});
+    g_seam.queue({true, std::nullopt});
 }
 
 void FontDialog::setNextAccept(const FontSpec &font)
 {
-    g_answers.enqueue({true, font});
+    g_seam.queue({true, font});
 }
 
 QList<FontSpec> FontDialog::presets()
 {
-    return g_presets;
+    return g_seam.history();
 }
 
 void FontDialog::clearHistory()
 {
-    g_presets.clear();
-    g_answers.clear();
+    g_seam.clear();
 }
 
 FontDialog::FontDialog(QWidget *parent, const FontSpec &font)

@@ -1,17 +1,16 @@
 #include "dialogs/MessageBox.h"
 
+#include "dialogs/DialogSeam.h"
+
 #include "startup/AppInfo.h"
 
 #include <QMessageBox>
 #include <QPushButton>
-#include <QQueue>
 
 namespace ld::gui {
 
 namespace {
-bool g_testMode = false;
-QQueue<MessageBox::Button> g_answers;
-QList<MessageBox::Shown> g_history;
+DialogSeam<MessageBox::Button, MessageBox::Shown> g_seam;
 
 QMessageBox::Icon toQtIcon(MessageBox::Icon icon)
 {
@@ -35,13 +34,9 @@ MessageBox::Button MessageBox::show(
     QWidget *parent, const QString &text, const QString &caption, Icon icon, int buttons)
 {
     const QString title = caption.isEmpty() ? AppInfo::title() : caption;
-    if (g_testMode || !g_answers.isEmpty()) {
-        g_history.append({text, title, icon, buttons});
-        if (!g_answers.isEmpty())
-            return g_answers.dequeue();
-        // Unanswered in tests: the safe answer, never destroying anything.
-        return (buttons & No) ? No : (buttons & Cancel) ? Cancel : Ok;
-    }
+    std::optional<Button> answer;
+    if (g_seam.intercept({text, title, icon, buttons}, answer))
+        return answer ? *answer : (buttons & No) ? No : (buttons & Cancel) ? Cancel : Ok;
 
     QMessageBox box(toQtIcon(icon), title, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')),
         QMessageBox::NoButton, parent);
@@ -94,23 +89,22 @@ bool MessageBox::confirm(QWidget *parent, const QString &caption, const QString 
 
 void MessageBox::setTestMode(bool on)
 {
-    g_testMode = on;
+    g_seam.setTestMode(on);
 }
 
 void MessageBox::setNextAnswer(Button answer)
 {
-    g_answers.enqueue(answer);
+    g_seam.queue(answer);
 }
 
 QList<MessageBox::Shown> MessageBox::history()
 {
-    return g_history;
+    return g_seam.history();
 }
 
 void MessageBox::clearHistory()
 {
-    g_history.clear();
-    g_answers.clear();
+    g_seam.clear();
 }
 
 } // namespace ld::gui

@@ -1,24 +1,21 @@
 #include "dialogs/SaveDialog.h"
 
+#include "dialogs/DialogSeam.h"
+
 #include <QFileDialog>
-#include <QQueue>
 
 namespace ld::gui {
 
 namespace {
-bool g_testMode = false;
-QQueue<QString> g_answers;
-QList<SaveDialog::Asked> g_history;
+DialogSeam<QString, SaveDialog::Asked> g_seam;
 QString g_lastFolder;
 } // namespace
 
 QString SaveDialog::getSaveFileName(QWidget *parent, const QString &name, const QString &filter)
 {
-    if (g_testMode || !g_answers.isEmpty()) {
-        g_history.append({name, filter});
-        // Unanswered in tests: cancelled, never writing anywhere.
-        return g_answers.isEmpty() ? QString() : g_answers.dequeue();
-    }
+    std::optional<QString> answer;
+    if (g_seam.intercept({name, filter}, answer))
+        return answer.value_or(QString());
     const QString chosen = QFileDialog::getSaveFileName(
         parent, QStringLiteral("另存为"), g_lastFolder, filter, nullptr, QFileDialog::DontConfirmOverwrite);
     if (!chosen.isEmpty())
@@ -28,28 +25,27 @@ QString SaveDialog::getSaveFileName(QWidget *parent, const QString &name, const 
 
 void SaveDialog::setTestMode(bool on)
 {
-    g_testMode = on;
+    g_seam.setTestMode(on);
 }
 
 void SaveDialog::setNextFileName(const QString &fileName)
 {
-    g_answers.enqueue(fileName);
+    g_seam.queue(fileName);
 }
 
 void SaveDialog::setNextCancel()
 {
-    g_answers.enqueue(QString());
+    g_seam.queue(QString());
 }
 
 QList<SaveDialog::Asked> SaveDialog::history()
 {
-    return g_history;
+    return g_seam.history();
 }
 
 void SaveDialog::clearHistory()
 {
-    g_history.clear();
-    g_answers.clear();
+    g_seam.clear();
 }
 
 } // namespace ld::gui

@@ -1,10 +1,11 @@
 #include "mainwindow/TfrmPhotoList.h"
 #include "ui_TfrmPhotoList.h"
 
+#include "dialogs/DialogSeam.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileIconProvider>
-#include <QQueue>
 #include <QStandardPaths>
 
 namespace ld::gui {
@@ -14,9 +15,8 @@ namespace {
 constexpr int PathRole = Qt::UserRole;
 constexpr int FilledRole = Qt::UserRole + 1;
 
-bool g_testMode = false;
-QQueue<QString> g_answers;
-QStringList g_preselections;
+// Answered with a folder; asked with the folder preselected.
+DialogSeam<QString, QString> g_seam;
 
 Qt::CaseSensitivity pathCase()
 {
@@ -173,12 +173,11 @@ QString TfrmPhotoList::selectedFolder() const
 
 bool TfrmPhotoList::execute()
 {
-    if (g_testMode || !g_answers.isEmpty()) {
-        g_preselections << m_preselected;
-        const QString answer = g_answers.isEmpty() ? QString() : g_answers.dequeue();
-        if (answer.isEmpty())
+    std::optional<QString> answer;
+    if (g_seam.intercept(m_preselected, answer)) {
+        if (!answer || answer->isEmpty())
             return false;
-        setSelectedFolder(answer);
+        setSelectedFolder(*answer);
         return true;
     }
     ui->stv->setFocus();
@@ -187,23 +186,22 @@ bool TfrmPhotoList::execute()
 
 void TfrmPhotoList::setTestMode(bool on)
 {
-    g_testMode = on;
+    g_seam.setTestMode(on);
 }
 
 void TfrmPhotoList::setNextAnswer(const QString &folder)
 {
-    g_answers.enqueue(folder);
+    g_seam.queue(folder);
 }
 
 QStringList TfrmPhotoList::preselections()
 {
-    return g_preselections;
+    return g_seam.history();
 }
 
 void TfrmPhotoList::clearHistory()
 {
-    g_preselections.clear();
-    g_answers.clear();
+    g_seam.clear();
 }
 
 } // namespace ld::gui
