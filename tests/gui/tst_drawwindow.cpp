@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "dialogs/MessageBox.h"
 #include "draw/DrawTexts.h"
+#include "draw/RandomSource.h"
 #include "drawwindow/PictureBox.h"
 #include "drawwindow/RaisedLabel.h"
 #include "drawwindow/TfrmRun.h"
@@ -167,6 +168,7 @@ private:
 
     std::unique_ptr<MockClock> m_clock;
     std::unique_ptr<TempAppDir> m_dir;
+    Mt64Random m_random{20270105};
     QString m_photoFolder;
     TfrmWin *m_win = nullptr;
     TfrmRun *m_run = nullptr;
@@ -241,6 +243,10 @@ void TestDrawWindow::prepareActivity(const QList<ClassRow> &classes, const Optio
 
 void TestDrawWindow::openDraw()
 {
+    // As the main window opens the draw, with a seeded random source: the same draw every run.
+    DrawSession session = m_win->drawSession();
+    session.random = &m_random;
+    m_run->setSession(session);
     m_run->show();
     QTRY_VERIFY(m_run->isSetUp());
 }

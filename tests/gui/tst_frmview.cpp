@@ -60,14 +60,17 @@ struct Fixture
             texts << cb()->itemText(i);
         return texts;
     }
+    /// Opens the results window on the main window's activity, as the main window does.
     bool open() const
     {
+        view()->setActivity(&AppWindows::main()->store(), AppWindows::main()->activityNo());
         view()->show();
         return QTest::qWaitForWindowExposed(view());
     }
     void reopen() const
     {
         view()->hide();
+        view()->setActivity(&AppWindows::main()->store(), AppWindows::main()->activityNo());
         view()->show();
     }
     /// The operator picks entry i of the run chooser.

@@ -5,16 +5,12 @@
 #include "activity/FontDescriptor.h"
 #include "dialogs/MessageBox.h"
 #include "draw/DrawTexts.h"
-#include "draw/RandomSource.h"
 #include "drawwindow/PictureBox.h"
 #include "drawwindow/RaisedLabel.h"
-#include "drawwindow/TfrmPhoto.h"
 #include "magicwindows/PlayMagic.h"
-#include "mainwindow/TfrmWin.h"
 #include "photos/Candidates.h"
 #include "photos/PhotoCache.h"
 #include "platform/AppDir.h"
-#include "shell/AppWindows.h"
 #include "sound/DrawMusic.h"
 
 #include <QApplication>
@@ -79,7 +75,6 @@ int tagOf(const QObject *o)
 TfrmRun::TfrmRun(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TfrmRun>())
-    , m_random(std::make_unique<Mt64Random>(Mt64Random::fromClock()))
 {
     // FormCreate: the window, its timer and its fixed looks.
     ui->setupUi(this);
@@ -137,6 +132,11 @@ TfrmRun::~TfrmRun()
     m_photos->waitForDone();
 }
 
+void TfrmRun::setSession(const DrawSession &session)
+{
+    m_session = session;
+}
+
 void TfrmRun::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
@@ -179,39 +179,35 @@ void TfrmRun::keyPressEvent(QKeyEvent *event)
 void TfrmRun::FormActivate()
 {
     // Once per opening: a second setup in the middle of a stop would lose what is on screen.
-    if (m_setUp || !isVisible())
-        return;
-    m_main = AppWindows::main();
-    if (!m_main)
+    if (m_setUp || !isVisible() || !m_session.isValid())
         return;
     m_setUp = true;
-    if (!m_engine)
-        m_engine = std::make_unique<DrawEngine>(m_main->store(), *m_random);
+    m_engine = std::make_unique<DrawEngine>(*m_session.store, *m_session.random);
 
-    m_activity = m_main->currentActivity();
+    m_activity = m_session.activity;
     Timer1->stop();
     Timer1->setInterval(DrawLayout::rollingInterval(m_activity.speed));
     arrangeScreen(m_activity);
-    if (DrawMusic *music = m_main->music())
+    if (DrawMusic *music = m_session.music)
         music->checkPaths(m_activity.music1, m_activity.music2);
 
     QStringList candidates;
-    const QString folder = m_main->personListFolder();
+    const QString folder = m_activity.personlist;
     if (!folder.isEmpty() && QFileInfo(AppDir::resolve(folder)).isDir())
         ListImageFiles(folder, candidates);
 
     DrawSettings settings;
-    settings.activityNo = m_main->activityNo();
-    settings.classes = m_main->prizeClasses();
+    settings.activityNo = m_activity.id;
+    settings.classes = m_activity.classes;
     settings.photoFolder = folder;
     settings.allowRepeat = m_activity.rebingo == 1;
     settings.photoSizeMode = m_activity.photoSize;
-    const SetupResult setup = m_engine->open(settings, candidates, m_main->runState());
+    const SetupResult setup = m_engine->open(settings, candidates, m_session.runState);
     for (const QString &message : setup.presetMessages)
         MessageBox::information(this, DrawTexts::presetCaption(), message);
     if (!setup.error.isEmpty())
         MessageBox::error(this, DrawTexts::errorCaption(), setup.error);
-    m_main->setRunState(setup.runState);
+    mirrorRunState(setup.runState, QString());
 
     m_listText.clear();
     ui->lblBingo->clear();
@@ -418,8 +414,8 @@ void TfrmRun::btnStartClick()
     case PressAction::Stop:
         break;
     }
-    if (TfrmPhoto *photos = AppWindows::photo())
-        photos->writeSamplePhotos();
+    if (m_writeSamplePhotos)
+        m_writeSamplePhotos();
     if (action == PressAction::Start)
         start();
     else
@@ -439,7 +435,7 @@ void TfrmRun::start()
     // The last stop of a class may show fewer, larger cells than the class's others.
     m_photos->setTarget(grid(r.screenCount).cellSize(), m_engine->photoSizeMode());
     syncTags();
-    if (DrawMusic *music = m_main->music())
+    if (DrawMusic *music = m_session.music)
         music->PlayBgMusic();
     Timer1Timer();
 }
@@ -457,12 +453,12 @@ void TfrmRun::stop()
         return;
     }
     // The winners are in the database already; the main window knows at once.
-    m_main->setRunState(r.runState);
+    mirrorRunState(r.runState, QString());
     if (r.redrawn)
         ShowScreen(r.winners);
     syncTags();
 
-    if (DrawMusic *music = m_main->music())
+    if (DrawMusic *music = m_session.music)
         music->PlayWinMusic();
     QCoreApplication::processEvents();
     waitWithEvents(100);
@@ -613,15 +609,12 @@ bool TfrmRun::FormClose()
 
 void TfrmRun::mirrorRunState(const RunState &state, const QString &stateLine, const QString &mainStartCaption)
 {
-    if (!m_main)
-        return;
-    m_main->setRunState(state);
-    if (stateLine.isEmpty())
-        return;
+    m_session.runState = state;
     // The main window's start button says whether a run is open, as it does after loading.
-    const QString caption
-        = mainStartCaption.isEmpty() ? ActivityStore::stateLineFor(state, QString()).startCaption : mainStartCaption;
-    m_main->setStateLine(stateLine, caption);
+    const QString caption = stateLine.isEmpty() || !mainStartCaption.isEmpty()
+        ? mainStartCaption
+        : ActivityStore::stateLineFor(state, QString()).startCaption;
+    emit runStateChanged(state, stateLine, caption);
 }
 
 void TfrmRun::syncTags()

@@ -3,11 +3,13 @@
 #include "activity/Activity.h"
 #include "draw/DrawEngine.h"
 #include "draw/DrawLayout.h"
+#include "drawwindow/DrawSession.h"
 
 #include <QDialog>
 #include <QList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -19,18 +21,16 @@ class QTimer;
 
 namespace ld {
 class PhotoCache;
-class RandomSource;
 } // namespace ld
 
 namespace ld::gui {
 
 class PictureBox;
 class RaisedLabel;
-class TfrmWin;
 
 /// The full-screen draw window. It shows what the draw engine decides: the rolling photos, the
-/// winners, the current prize class, the list of winners so far. The activity comes from the main
-/// window, which also receives the run state and the state line after every change.
+/// winners, the current prize class, the list of winners so far. The window that opens it hands it
+/// a DrawSession first and learns of every change of the run state through runStateChanged().
 class TfrmRun : public QDialog
 {
     Q_OBJECT
@@ -38,6 +38,13 @@ class TfrmRun : public QDialog
 public:
     explicit TfrmRun(QWidget *parent = nullptr);
     ~TfrmRun() override;
+
+    /// What the next opening works with; set before the window is shown.
+    void setSession(const DrawSession &session);
+    const DrawSession &session() const { return m_session; }
+    /// Called at every accepted Start or Stop press: writes the sample photos into their folder,
+    /// so that folder can always be chosen for a rehearsal.
+    void setSamplePhotoWriter(std::function<void()> write) { m_writeSamplePhotos = std::move(write); }
 
     /// The setup of an opening. Runs once per opening, however often the window is activated again
     /// (after a message box or the animation window).
@@ -66,6 +73,11 @@ public:
     void setVisible(bool visible) override;
     void done(int result) override;
 
+signals:
+    /// The run state changed (it is in the store already). `stateLine` is the main window's new
+    /// state line and `startCaption` its start button's caption; an empty state line leaves both.
+    void runStateChanged(const ld::RunState &state, const QString &stateLine, const QString &startCaption);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -89,12 +101,12 @@ private:
     void waitWithEvents(int ms);
 
     std::unique_ptr<Ui::TfrmRun> ui;
-    TfrmWin *m_main = nullptr;
-    std::unique_ptr<RandomSource> m_random;
+    DrawSession m_session;
+    std::function<void()> m_writeSamplePhotos;
     std::unique_ptr<DrawEngine> m_engine;
     PhotoCache *m_photos = nullptr;
     QTimer *Timer1 = nullptr;
-    Activity m_activity;      ///< as the main window held it when the window opened
+    Activity m_activity;      ///< as the session held it when the window opened
     QStringList m_candidates; ///< the candidates as the engine has them
     QList<PictureBox *> m_cellImages;
     QList<RaisedLabel *> m_cellCaptions;

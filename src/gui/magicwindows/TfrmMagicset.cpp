@@ -5,7 +5,6 @@
 #include "magic/MagicLibrary.h"
 #include "magicwindows/PlayMagic.h"
 #include "magicwindows/TfrmImp.h"
-#include "shell/AppWindows.h"
 
 #include <QDir>
 #include <QPainter>
@@ -112,13 +111,16 @@ void TfrmMagicset::RzBitBtn2Click()
     accept();
 }
 
+void TfrmMagicset::setImportDialog(TfrmImp *dialog)
+{
+    m_import = dialog;
+}
+
 TfrmImp *TfrmMagicset::importDialog()
 {
-    if (TfrmImp *shared = AppWindows::imp())
-        return shared;
-    if (!m_ownImport)
-        m_ownImport = new TfrmImp(this);
-    return m_ownImport;
+    if (!m_import)
+        m_import = new TfrmImp(this);
+    return m_import;
 }
 
 void TfrmMagicset::RzBitBtn4Click()

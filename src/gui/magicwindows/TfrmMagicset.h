@@ -27,6 +27,8 @@ public:
     /// The caption of the animation selected in the list (the result when the chooser closed
     /// with OK); empty when none is selected.
     QString selectedCaption() const;
+    /// The import dialog "导入" opens; without one the chooser makes its own.
+    void setImportDialog(TfrmImp *dialog);
 
     /// Lists the animations anew; runs each time the chooser is shown and after an import.
     void FormActivate();
@@ -46,7 +48,7 @@ private:
 
     std::unique_ptr<Ui::TfrmMagicset> ui;
     QIcon m_itemIcon;
-    QPointer<TfrmImp> m_ownImport;
+    QPointer<TfrmImp> m_import;
 };
 
 } // namespace ld::gui

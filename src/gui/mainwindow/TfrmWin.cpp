@@ -7,6 +7,7 @@
 #include "activity/PrizeClasses.h"
 #include "dialogs/FontDialog.h"
 #include "dialogs/MessageBox.h"
+#include "draw/RandomSource.h"
 #include "drawwindow/TfrmRun.h"
 #include "magicwindows/PlayMagic.h"
 #include "magicwindows/TfrmMagicset.h"
@@ -18,7 +19,6 @@
 #include "platform/AppDir.h"
 #include "platform/Clock.h"
 #include "resultswindow/Tfrmview.h"
-#include "shell/AppWindows.h"
 #include "shell/TfrmAbout.h"
 #include "sound/AudioPlayer.h"
 #include "sound/DrawMusic.h"
@@ -36,7 +36,6 @@ namespace ld::gui {
 
 namespace {
 
-TfrmWin *g_instance = nullptr;
 TfrmWin::PlayerFactory g_playerFactory;
 
 // The height of the tab control's area and the width of the toolbar at the window's normal
@@ -66,11 +65,11 @@ TfrmWin::TfrmWin(QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TfrmWin>())
     , m_store(std::make_unique<Store>())
+    , m_random(std::make_unique<Mt64Random>(Mt64Random::fromClock()))
     , m_pictureDialog(QStringLiteral("打开图片"), kPictureFilter)
     , m_soundDialog(QStringLiteral("打开声音文件"), kSoundFilter)
 {
     ui->setupUi(this);
-    g_instance = this;
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     QFont windowFont(QStringLiteral("宋体"));
@@ -122,13 +121,6 @@ TfrmWin::TfrmWin(QWidget *parent)
 TfrmWin::~TfrmWin()
 {
     qApp->removeEventFilter(this);
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
-TfrmWin *TfrmWin::instance()
-{
-    return g_instance;
 }
 
 void TfrmWin::setPlayerFactory(PlayerFactory factory)
@@ -290,6 +282,13 @@ void TfrmWin::setRunState(const RunState &state)
     ui->lblCurBingoNum->setProperty("Tag", state.curBingoNum);
 }
 
+void TfrmWin::showRunState(const RunState &state, const QString &stateLine, const QString &startCaption)
+{
+    setRunState(state);
+    if (!stateLine.isEmpty())
+        setStateLine(stateLine, startCaption);
+}
+
 void TfrmWin::setStateLine(const QString &state, const QString &startCaption)
 {
     ui->lblState->setText(state);
@@ -308,6 +307,17 @@ Activity TfrmWin::currentActivity() const
     Activity a = ActivityForm::read(*ui, m_activityNo);
     a.classes = m_classes->classes();
     return a;
+}
+
+DrawSession TfrmWin::drawSession() const
+{
+    DrawSession s;
+    s.store = m_store.get();
+    s.activity = currentActivity();
+    s.runState = runState();
+    s.music = m_music;
+    s.random = m_random.get();
+    return s;
 }
 
 QString TfrmWin::personListFolder() const
@@ -357,15 +367,19 @@ void TfrmWin::btnStartClick()
         MessageBox::error(this, QStringLiteral("错误"), refusal);
         return;
     }
-    // The draw window keeps the run state and the state line up to date itself.
-    if (TfrmRun *run = AppWindows::run())
-        run->exec();
+    // The draw window tells every change of the run state back (showRunState).
+    if (m_dialogs.run) {
+        m_dialogs.run->setSession(drawSession());
+        m_dialogs.run->exec();
+    }
 }
 
 void TfrmWin::btnViewClick()
 {
-    if (Tfrmview *view = AppWindows::view())
-        view->exec();
+    if (m_dialogs.view) {
+        m_dialogs.view->setActivity(m_store.get(), m_activityNo);
+        m_dialogs.view->exec();
+    }
 }
 
 void TfrmWin::btnClearClick()
@@ -383,8 +397,8 @@ void TfrmWin::btnClearClick()
 
 void TfrmWin::btnAboutClick()
 {
-    if (TfrmAbout *about = AppWindows::about())
-        about->exec();
+    if (m_dialogs.about)
+        m_dialogs.about->exec();
 }
 
 void TfrmWin::RzBitBtn4Click()
@@ -400,7 +414,7 @@ void TfrmWin::btnPersonListClick()
                            "抽奖名单修改后将重新开奖。"));
         return;
     }
-    TfrmPhotoList *chooser = AppWindows::photoList();
+    TfrmPhotoList *chooser = m_dialogs.photoList;
     if (!chooser)
         return;
     const QString text = ui->edtPersonList->text();
@@ -438,7 +452,7 @@ void TfrmWin::RzRapidFireButton2Click()
 
 void TfrmWin::RzRapidFireButton5Click()
 {
-    TfrmMagicset *chooser = AppWindows::magicSet();
+    TfrmMagicset *chooser = m_dialogs.magicSet;
     if (chooser && chooser->exec() == QDialog::Accepted)
         ui->edtMovie->setText(chooser->selectedCaption());
 }

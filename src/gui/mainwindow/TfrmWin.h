@@ -7,6 +7,7 @@
 
 #include "activity/Activity.h"
 #include "dialogs/FileDialog.h"
+#include "drawwindow/DrawSession.h"
 
 namespace Ui {
 class TfrmWin;
@@ -18,6 +19,7 @@ class QTimer;
 
 namespace ld {
 class DrawMusic;
+class RandomSource;
 class SoundPlayer;
 class Store;
 } // namespace ld
@@ -25,17 +27,36 @@ class Store;
 namespace ld::gui {
 
 class ClassEditor;
+class TfrmAbout;
+class TfrmMagicset;
+class TfrmPhotoList;
+class TfrmRun;
+class Tfrmview;
 
 /// The main window: the six activities, their prize classes and the commands of the program.
-/// It owns the store that every window works through, and holds the activity of the selected
-/// tab in its controls; the other windows read the current activity through this class.
+/// It owns the store, the draw's media player and random source, and holds the activity of the
+/// selected tab in its controls. The windows it opens get what they work with when it opens them
+/// (the draw window a DrawSession, the results window the store and the activity) and tell changes
+/// back by signals.
 class TfrmWin : public QMainWindow
 {
     Q_OBJECT
 
 public:
+    /// The windows this window opens; made once at start-up and handed over before it is shown.
+    struct Dialogs
+    {
+        TfrmRun *run = nullptr;
+        Tfrmview *view = nullptr;
+        TfrmAbout *about = nullptr;
+        TfrmPhotoList *photoList = nullptr;
+        TfrmMagicset *magicSet = nullptr;
+    };
+
     explicit TfrmWin(QWidget *parent = nullptr);
     ~TfrmWin() override;
+
+    void setDialogs(const Dialogs &dialogs) { m_dialogs = dialogs; }
 
     /// Creation as the program needs it: folders beside the program, the database, the first
     /// activity. False when the database could not be opened; the program must then end.
@@ -63,6 +84,8 @@ public:
     /// The current activity as the controls hold it now: settings, font descriptors, paths as
     /// typed in the edits, and the prize classes in list order with their records.
     Activity currentActivity() const;
+    /// What the draw window works with when this window opens it now.
+    DrawSession drawSession() const;
     /// The photo folder as the edit holds it (after a save it ends in a separator).
     QString personListFolder() const;
     /// The rows of the prize class list: names and records, in list order.
@@ -71,9 +94,10 @@ public:
     /// Writes the current activity to the database (its row and all its classes at once).
     void SaveActivity();
 
-    static TfrmWin *instance();
-
 public slots:
+    /// A change of the run state from the draw window; an empty state line leaves the line and
+    /// the start button's caption as they are.
+    void showRunState(const ld::RunState &state, const QString &stateLine, const QString &startCaption);
     void tcChanging(int newIndex);
     void btnStartClick();
     void btnViewClick();
@@ -109,6 +133,8 @@ private:
 
     std::unique_ptr<Ui::TfrmWin> ui;
     std::unique_ptr<Store> m_store;
+    std::unique_ptr<RandomSource> m_random;
+    Dialogs m_dialogs;
     SoundPlayer *m_mp = nullptr;
     DrawMusic *m_music = nullptr;
     FileDialog m_pictureDialog;

@@ -3,12 +3,10 @@
 
 #include "dialogs/MessageBox.h"
 #include "dialogs/SaveDialog.h"
-#include "mainwindow/TfrmWin.h"
 #include "photos/PictureCheck.h"
 #include "platform/AppDir.h"
 #include "platform/MemoryStatus.h"
 #include "results/ResultsExport.h"
-#include "shell/AppWindows.h"
 
 #include <QAbstractItemView>
 #include <QBuffer>
@@ -121,12 +119,17 @@ void Tfrmview::placeFloatingControls()
     ui->RzBitBtn3->move(kReturnButtonX + grow.width(), ui->RzBitBtn3->y());
 }
 
+void Tfrmview::setActivity(Store *store, int activityNo)
+{
+    m_store = store;
+    m_activityNo = activityNo;
+}
+
 void Tfrmview::FormActivate()
 {
     ui->cb->clear();
     m_runIds.clear();
-    TfrmWin *win = AppWindows::main();
-    const QList<RunEntry> runs = RunResults::listRuns(win->store(), win->activityNo());
+    const QList<RunEntry> runs = m_store ? RunResults::listRuns(*m_store, m_activityNo) : QList<RunEntry>();
     for (const RunEntry &run : runs) {
         ui->cb->addItem(run.text);
         m_runIds.append(run.id);
@@ -162,9 +165,9 @@ void Tfrmview::cbChange()
 {
     clearGrid(QStringLiteral(" 奖项"));
     const int runId = selectedRunId();
-    if (runId < 0)
+    if (runId < 0 || !m_store)
         return;
-    const QList<ResultRow> rows = RunResults::winnerRows(AppWindows::main()->store(), runId);
+    const QList<ResultRow> rows = RunResults::winnerRows(*m_store, runId);
     QTableWidget *sg = ui->sg;
     sg->setUpdatesEnabled(false);
     sg->setRowCount(int(rows.size()));
@@ -232,14 +235,13 @@ void Tfrmview::sgClick()
 void Tfrmview::RzBitBtn4Click()
 {
     const int runId = selectedRunId();
-    if (runId < 0)
+    if (runId < 0 || !m_store)
         return;
     if (!MessageBox::confirm(
             this, QStringLiteral("确认"), QStringLiteral("确定要删除此次开奖记录吗？删除后不能恢复！")))
         return;
 
-    TfrmWin *win = AppWindows::main();
-    const RunResults::DeleteResult deleted = RunResults::deleteRun(win->store(), win->activityNo(), runId);
+    const RunResults::DeleteResult deleted = RunResults::deleteRun(*m_store, m_activityNo, runId);
     if (!deleted.ok) {
         MessageBox::error(this, QStringLiteral("错误"),
             QStringLiteral("删除开奖记录失败，记录未被删除。出错的语句已记入ERRSQL文件夹。"));
@@ -247,7 +249,7 @@ void Tfrmview::RzBitBtn4Click()
     }
     // The deleted run was the open one: the activity has no open run any more, as after clearing.
     if (deleted.endedOpenRun)
-        win->showNoOpenRun();
+        emit openRunDeleted();
 
     const int index = ui->cb->currentIndex();
     m_runIds.removeAt(index);

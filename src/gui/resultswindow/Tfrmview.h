@@ -13,10 +13,16 @@ class Tfrmview;
 
 class QProgressBar;
 
+namespace ld {
+class Store;
+}
+
 namespace ld::gui {
 
 /// The results window: the recorded runs of the current activity, their winners grouped by
-/// prize class, a winner's photo, deleting a run and exporting the run shown.
+/// prize class, a winner's photo, deleting a run and exporting the run shown. The window that
+/// opens it names the store and the activity first; deleting the activity's open run is told back
+/// through openRunDeleted().
 class Tfrmview : public QDialog
 {
     Q_OBJECT
@@ -25,10 +31,17 @@ public:
     explicit Tfrmview(QWidget *parent = nullptr);
     ~Tfrmview() override;
 
+    /// The store and the activity whose runs the next opening lists.
+    void setActivity(Store *store, int activityNo);
+
     /// The run ids of the chooser's entries, entry i belonging to id i.
     QList<int> runIds() const { return m_runIds; }
     /// The grid's data rows as the exports see them.
     QList<ResultRow> gridRows() const;
+
+signals:
+    /// The run deleted was the activity's open run: the activity has no open run any more.
+    void openRunDeleted();
 
 public slots:
     void FormActivate();
@@ -53,6 +66,8 @@ private:
     std::unique_ptr<Ui::Tfrmview> ui;
     QProgressBar *m_memory = nullptr;
     QList<int> m_runIds;
+    Store *m_store = nullptr;
+    int m_activityNo = 1;
 };
 
 } // namespace ld::gui

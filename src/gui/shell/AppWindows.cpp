@@ -41,6 +41,14 @@ bool createAll()
     g.photoList = new TfrmPhotoList(g.main);
     g.photo = new TfrmPhoto(g.main);
     g.magicSet = new TfrmMagicset(g.main);
+
+    // Who opens whom, and who tells whom: the whole wiring of the windows is here.
+    g.main->setDialogs({g.run, g.view, g.about, g.photoList, g.magicSet});
+    g.magicSet->setImportDialog(g.imp);
+    TfrmPhoto *photo = g.photo;
+    g.run->setSamplePhotoWriter([photo] { photo->writeSamplePhotos(); });
+    QObject::connect(g.run, &TfrmRun::runStateChanged, g.main, &TfrmWin::showRunState);
+    QObject::connect(g.view, &Tfrmview::openRunDeleted, g.main, &TfrmWin::showNoOpenRun);
     return true;
 }
 

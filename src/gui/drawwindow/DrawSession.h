@@ -1,0 +1,28 @@
+#pragma once
+
+#include "activity/Activity.h"
+
+namespace ld {
+class DrawMusic;
+class RandomSource;
+class Store;
+} // namespace ld
+
+namespace ld::gui {
+
+/// What the draw window works with during one opening, handed over by the window that opens it
+/// (the main window): the store, the current activity as its controls hold it (settings, the photo
+/// folder as typed, the prize classes in list order), the activity's run state, the music and the
+/// random source of the draw. The draw window tells changes of the run state back by a signal.
+struct DrawSession
+{
+    Store *store = nullptr;
+    Activity activity; ///< `id` is the activity's number, 1 to 6
+    RunState runState;
+    DrawMusic *music = nullptr; ///< none: the draw is silent
+    RandomSource *random = nullptr;
+
+    bool isValid() const { return store && random; }
+};
+
+} // namespace ld::gui
