@@ -1,5 +1,5 @@
 #include "mainwindow/ClassEditor.h"
-#include "ui_TfrmWin.h"
+#include "ui_ClassEditor.h"
 
 #include "activity/FontDescriptor.h"
 #include "activity/PrizeClasses.h"
@@ -70,33 +70,31 @@ void stopRepeat(QAbstractButton *button)
 
 } // namespace
 
-ClassEditor::ClassEditor(Ui::TfrmWin &u, QWidget *window, FileDialog &pictureDialog, std::function<RunState()> runState)
-    : QObject(window)
-    , ui(u)
-    , m_window(window)
-    , m_pictureDialog(pictureDialog)
-    , m_runState(std::move(runState))
+ClassEditor::ClassEditor(QWidget *parent)
+    : QGroupBox(parent)
+    , ui(std::make_unique<Ui::ClassEditor>())
 {
-    ui.tvClass->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui.tvClass->setSelectionMode(QAbstractItemView::SingleSelection);
-    QPalette pal = ui.tvClass->palette();
+    ui->setupUi(this);
+    ui->tvClass->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->tvClass->setSelectionMode(QAbstractItemView::SingleSelection);
+    QPalette pal = ui->tvClass->palette();
     pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
-    ui.tvClass->setPalette(pal);
+    ui->tvClass->setPalette(pal);
 
     const struct
     {
         QToolButton *button;
         const char *icon;
     } buttons[] = {
-        {ui.RzRapidFireButton6, "class_add"},
-        {ui.RzRapidFireButton7, "class_delete"},
-        {ui.RzRapidFireButton8, "class_up"},
-        {ui.RzRapidFireButton9, "class_down"},
-        {ui.RzRapidFireButton3, "class_tips"},
-        {ui.btnPic, "pick_picture"},
-        {ui.btnClassFont, "pick_font"},
-        {ui.btnClassNameFont, "pick_font"},
+        {ui->RzRapidFireButton6, "class_add"},
+        {ui->RzRapidFireButton7, "class_delete"},
+        {ui->RzRapidFireButton8, "class_up"},
+        {ui->RzRapidFireButton9, "class_down"},
+        {ui->RzRapidFireButton3, "class_tips"},
+        {ui->btnPic, "pick_picture"},
+        {ui->btnClassFont, "pick_font"},
+        {ui->btnClassNameFont, "pick_font"},
     };
     for (const auto &b : buttons) {
         b.button->setIcon(QIcon(QStringLiteral(":/images/") + QLatin1String(b.icon) + QStringLiteral(".png")));
@@ -109,67 +107,81 @@ ClassEditor::ClassEditor(Ui::TfrmWin &u, QWidget *window, FileDialog &pictureDia
     QFont vertical(QStringLiteral("微软雅黑"));
     vertical.setPixelSize(21);
     vertical.setBold(true);
-    ui.lblClassName->setFont(vertical);
-    ui.lblClassName->setStyleSheet(QStringLiteral("color: #008080;"));
-    ui.lblClassName->setTextFormat(Qt::PlainText);
+    ui->lblClassName->setFont(vertical);
+    ui->lblClassName->setStyleSheet(QStringLiteral("color: #008080;"));
+    ui->lblClassName->setTextFormat(Qt::PlainText);
 
-    connect(ui.tvClass, &QTreeWidget::currentItemChanged, this,
+    connect(ui->tvClass, &QTreeWidget::currentItemChanged, this,
         [this](QTreeWidgetItem *current) { tvClassChange(current); });
-    connect(ui.RzRapidFireButton6, &QToolButton::clicked, this, &ClassEditor::RzRapidFireButton6Click);
-    connect(ui.RzRapidFireButton7, &QToolButton::clicked, this, &ClassEditor::RzRapidFireButton7Click);
-    connect(ui.RzRapidFireButton8, &QToolButton::clicked, this, &ClassEditor::RzRapidFireButton8Click);
-    connect(ui.RzRapidFireButton9, &QToolButton::clicked, this, &ClassEditor::RzRapidFireButton9Click);
-    connect(ui.RzRapidFireButton3, &QToolButton::clicked, this, &ClassEditor::RzRapidFireButton3Click);
-    connect(ui.edtClassname, &QLineEdit::textChanged, this, &ClassEditor::edtClassnameChange);
-    connect(ui.edtPrize, &QLineEdit::textChanged, this, &ClassEditor::edtPrizeChange);
-    connect(ui.edtPic, &QLineEdit::textChanged, this, &ClassEditor::edtPicChange);
-    connect(ui.MemoPrize, &QPlainTextEdit::textChanged, this, &ClassEditor::MemoPrizeChange);
-    connect(ui.seTotalNum, &QSpinBox::valueChanged, this, &ClassEditor::seTotalNumChange);
-    connect(ui.seScreenNum, &QSpinBox::valueChanged, this, &ClassEditor::seScreenNumChange);
-    connect(ui.cbCols, &QComboBox::currentIndexChanged, this, &ClassEditor::cbColsChange);
-    connect(ui.cbShowPicName, &QComboBox::currentIndexChanged, this, &ClassEditor::cbShowPicNameChange);
-    connect(ui.btnPic, &QToolButton::clicked, this, &ClassEditor::btnPicClick);
-    connect(ui.btnClassFont, &QToolButton::clicked, this, &ClassEditor::btnClassFontClick);
-    connect(ui.btnClassNameFont, &QToolButton::clicked, this, &ClassEditor::btnClassNameFontClick);
-    for (QWidget *w : {static_cast<QWidget *>(ui.edtPic), static_cast<QWidget *>(ui.edtClassFont),
-             static_cast<QWidget *>(ui.edtClassNameFont)})
+    connect(ui->RzRapidFireButton6, &QToolButton::clicked, this, &ClassEditor::RzRapidFireButton6Click);
+    connect(ui->RzRapidFireButton7, &QToolButton::clicked, this, &ClassEditor::RzRapidFireButton7Click);
+    connect(ui->RzRapidFireButton8, &QToolButton::clicked, this, &ClassEditor::RzRapidFireButton8Click);
+    connect(ui->RzRapidFireButton9, &QToolButton::clicked, this, &ClassEditor::RzRapidFireButton9Click);
+    connect(ui->RzRapidFireButton3, &QToolButton::clicked, this, &ClassEditor::RzRapidFireButton3Click);
+    connect(ui->edtClassname, &QLineEdit::textChanged, this, &ClassEditor::edtClassnameChange);
+    connect(ui->edtPrize, &QLineEdit::textChanged, this, &ClassEditor::edtPrizeChange);
+    connect(ui->edtPic, &QLineEdit::textChanged, this, &ClassEditor::edtPicChange);
+    connect(ui->MemoPrize, &QPlainTextEdit::textChanged, this, &ClassEditor::MemoPrizeChange);
+    connect(ui->seTotalNum, &QSpinBox::valueChanged, this, &ClassEditor::seTotalNumChange);
+    connect(ui->seScreenNum, &QSpinBox::valueChanged, this, &ClassEditor::seScreenNumChange);
+    connect(ui->cbCols, &QComboBox::currentIndexChanged, this, &ClassEditor::cbColsChange);
+    connect(ui->cbShowPicName, &QComboBox::currentIndexChanged, this, &ClassEditor::cbShowPicNameChange);
+    connect(ui->btnPic, &QToolButton::clicked, this, &ClassEditor::btnPicClick);
+    connect(ui->btnClassFont, &QToolButton::clicked, this, &ClassEditor::btnClassFontClick);
+    connect(ui->btnClassNameFont, &QToolButton::clicked, this, &ClassEditor::btnClassNameFontClick);
+    for (QWidget *w : {static_cast<QWidget *>(ui->edtPic), static_cast<QWidget *>(ui->edtClassFont),
+             static_cast<QWidget *>(ui->edtClassNameFont)})
         w->installEventFilter(this);
 
     tvClassChange(nullptr);
 }
 
+ClassEditor::~ClassEditor() = default;
+
+void ClassEditor::attach(FileDialog *pictureDialog, std::function<RunState()> runState)
+{
+    m_pictureDialog = pictureDialog;
+    m_runState = std::move(runState);
+}
+
+void ClassEditor::showPhotoEdition()
+{
+    ui->Label25->show();
+    ui->cbShowPicName->show();
+}
+
 bool ClassEditor::busy() const
 {
-    return ui.tvClass->property("Tag").toInt() == 1;
+    return ui->tvClass->property("Tag").toInt() == 1;
 }
 
 void ClassEditor::setBusy(bool on)
 {
-    ui.tvClass->setProperty("Tag", on ? 1 : 0);
+    ui->tvClass->setProperty("Tag", on ? 1 : 0);
 }
 
 bool ClassEditor::refuseDuringRun()
 {
-    if (!PrizeClasses::StructureLocked(m_runState()))
+    if (!PrizeClasses::StructureLocked((m_runState ? m_runState() : RunState())))
         return false;
-    MessageBox::error(m_window, QStringLiteral("警告"), PrizeClasses::RunOpenWarning());
+    MessageBox::error(window(), QStringLiteral("警告"), PrizeClasses::RunOpenWarning());
     return true;
 }
 
 ClassRec *ClassEditor::selectedRecord() const
 {
-    QTreeWidgetItem *item = ui.tvClass->currentItem();
+    QTreeWidgetItem *item = ui->tvClass->currentItem();
     return item ? &asClass(item)->rec : nullptr;
 }
 
 void ClassEditor::setClasses(const QList<PrizeClass> &classes)
 {
     setBusy(true);
-    ui.tvClass->clear();
+    ui->tvClass->clear();
     for (const PrizeClass &c : classes)
-        ui.tvClass->addTopLevelItem(new ClassItem(c.name, c.rec));
-    QTreeWidgetItem *first = ui.tvClass->topLevelItem(0);
-    ui.tvClass->setCurrentItem(first);
+        ui->tvClass->addTopLevelItem(new ClassItem(c.name, c.rec));
+    QTreeWidgetItem *first = ui->tvClass->topLevelItem(0);
+    ui->tvClass->setCurrentItem(first);
     setBusy(false);
     tvClassChange(first);
 }
@@ -177,8 +189,8 @@ void ClassEditor::setClasses(const QList<PrizeClass> &classes)
 QList<PrizeClass> ClassEditor::classes() const
 {
     QList<PrizeClass> out;
-    for (int i = 0; i < ui.tvClass->topLevelItemCount(); ++i) {
-        auto *item = asClass(ui.tvClass->topLevelItem(i));
+    for (int i = 0; i < ui->tvClass->topLevelItemCount(); ++i) {
+        auto *item = asClass(ui->tvClass->topLevelItem(i));
         out << PrizeClass{item->text(0), item->rec};
     }
     return out;
@@ -189,28 +201,28 @@ void ClassEditor::tvClassChange(QTreeWidgetItem *node)
     if (busy())
         return;
     setBusy(true);
-    ui.edtClassname->clear();
-    ui.lblClassName->clear();
-    ui.edtPrize->clear();
-    ui.edtPic->clear();
-    ui.MemoPrize->clear();
-    ui.seTotalNum->setValue(0);
-    ui.seScreenNum->setValue(0);
-    ui.cbCols->setCurrentIndex(0);
-    ui.gb->setEnabled(node != nullptr);
+    ui->edtClassname->clear();
+    ui->lblClassName->clear();
+    ui->edtPrize->clear();
+    ui->edtPic->clear();
+    ui->MemoPrize->clear();
+    ui->seTotalNum->setValue(0);
+    ui->seScreenNum->setValue(0);
+    ui->cbCols->setCurrentIndex(0);
+    ui->gb->setEnabled(node != nullptr);
     if (node) {
         const ClassRec &r = asClass(node)->rec;
-        ui.edtClassname->setText(node->text(0));
-        ui.lblClassName->setText(verticalText(node->text(0)));
-        ui.edtPrize->setText(r.Prize);
-        ui.edtPic->setText(r.Pic);
-        ui.MemoPrize->setPlainText(recordToMemo(r.MemoPrize));
-        ui.seTotalNum->setValue(r.TotalNum);
-        ui.seScreenNum->setValue(r.ScreenNum);
-        selectIndex(ui.cbCols, r.Cols);
-        ui.edtClassFont->setText(r.ClassFont);
-        ui.edtClassNameFont->setText(r.ClassNameFont);
-        selectIndex(ui.cbShowPicName, r.ShowPicName);
+        ui->edtClassname->setText(node->text(0));
+        ui->lblClassName->setText(verticalText(node->text(0)));
+        ui->edtPrize->setText(r.Prize);
+        ui->edtPic->setText(r.Pic);
+        ui->MemoPrize->setPlainText(recordToMemo(r.MemoPrize));
+        ui->seTotalNum->setValue(r.TotalNum);
+        ui->seScreenNum->setValue(r.ScreenNum);
+        selectIndex(ui->cbCols, r.Cols);
+        ui->edtClassFont->setText(r.ClassFont);
+        ui->edtClassNameFont->setText(r.ClassNameFont);
+        selectIndex(ui->cbShowPicName, r.ShowPicName);
     }
     setBusy(false);
 }
@@ -218,90 +230,90 @@ void ClassEditor::tvClassChange(QTreeWidgetItem *node)
 void ClassEditor::RzRapidFireButton6Click()
 {
     if (refuseDuringRun()) {
-        stopRepeat(ui.RzRapidFireButton6);
+        stopRepeat(ui->RzRapidFireButton6);
         return;
     }
     setBusy(true);
     QStringList names;
-    for (int i = 0; i < ui.tvClass->topLevelItemCount(); ++i)
-        names << ui.tvClass->topLevelItem(i)->text(0);
+    for (int i = 0; i < ui->tvClass->topLevelItemCount(); ++i)
+        names << ui->tvClass->topLevelItem(i)->text(0);
     auto *item = new ClassItem(PrizeClasses::NewClassName(names), ClassRec::newClass());
-    ui.tvClass->addTopLevelItem(item);
+    ui->tvClass->addTopLevelItem(item);
     setBusy(false);
-    ui.tvClass->setCurrentItem(item);
+    ui->tvClass->setCurrentItem(item);
 }
 
 void ClassEditor::RzRapidFireButton7Click()
 {
-    QTreeWidgetItem *item = ui.tvClass->currentItem();
+    QTreeWidgetItem *item = ui->tvClass->currentItem();
     if (!item)
         return;
-    stopRepeat(ui.RzRapidFireButton7);
+    stopRepeat(ui->RzRapidFireButton7);
     if (refuseDuringRun())
         return;
-    if (!MessageBox::confirm(m_window, QStringLiteral("确认"), QStringLiteral("确定要删除此奖项吗？删除后不能恢复！")))
+    if (!MessageBox::confirm(window(), QStringLiteral("确认"), QStringLiteral("确定要删除此奖项吗？删除后不能恢复！")))
         return;
-    const int i = ui.tvClass->indexOfTopLevelItem(item);
+    const int i = ui->tvClass->indexOfTopLevelItem(item);
     setBusy(true);
     delete item;
-    const int row = PrizeClasses::RowAfterDelete(i, ui.tvClass->topLevelItemCount());
-    ui.tvClass->setCurrentItem(row >= 0 ? ui.tvClass->topLevelItem(row) : nullptr);
+    const int row = PrizeClasses::RowAfterDelete(i, ui->tvClass->topLevelItemCount());
+    ui->tvClass->setCurrentItem(row >= 0 ? ui->tvClass->topLevelItem(row) : nullptr);
     setBusy(false);
-    tvClassChange(ui.tvClass->currentItem());
+    tvClassChange(ui->tvClass->currentItem());
 }
 
 void ClassEditor::RzRapidFireButton8Click()
 {
-    QTreeWidgetItem *item = ui.tvClass->currentItem();
+    QTreeWidgetItem *item = ui->tvClass->currentItem();
     if (!item)
         return;
     if (refuseDuringRun()) {
-        stopRepeat(ui.RzRapidFireButton8);
+        stopRepeat(ui->RzRapidFireButton8);
         return;
     }
-    const int i = ui.tvClass->indexOfTopLevelItem(item);
+    const int i = ui->tvClass->indexOfTopLevelItem(item);
     if (i <= 0)
         return;
     setBusy(true);
-    ui.tvClass->takeTopLevelItem(i);
-    ui.tvClass->insertTopLevelItem(i - 1, item);
-    ui.tvClass->setCurrentItem(item);
+    ui->tvClass->takeTopLevelItem(i);
+    ui->tvClass->insertTopLevelItem(i - 1, item);
+    ui->tvClass->setCurrentItem(item);
     setBusy(false);
 }
 
 void ClassEditor::RzRapidFireButton9Click()
 {
-    QTreeWidgetItem *item = ui.tvClass->currentItem();
+    QTreeWidgetItem *item = ui->tvClass->currentItem();
     if (!item)
         return;
     if (refuseDuringRun()) {
-        stopRepeat(ui.RzRapidFireButton9);
+        stopRepeat(ui->RzRapidFireButton9);
         return;
     }
-    const int i = ui.tvClass->indexOfTopLevelItem(item);
-    if (i < 0 || i + 1 >= ui.tvClass->topLevelItemCount())
+    const int i = ui->tvClass->indexOfTopLevelItem(item);
+    if (i < 0 || i + 1 >= ui->tvClass->topLevelItemCount())
         return;
     setBusy(true);
-    QTreeWidgetItem *below = ui.tvClass->takeTopLevelItem(i + 1);
-    ui.tvClass->insertTopLevelItem(i, below);
-    ui.tvClass->setCurrentItem(item);
+    QTreeWidgetItem *below = ui->tvClass->takeTopLevelItem(i + 1);
+    ui->tvClass->insertTopLevelItem(i, below);
+    ui->tvClass->setCurrentItem(item);
     setBusy(false);
 }
 
 void ClassEditor::RzRapidFireButton3Click()
 {
-    stopRepeat(ui.RzRapidFireButton3);
-    MessageBox::information(m_window, QStringLiteral("小技巧"), PrizeClasses::Tips());
+    stopRepeat(ui->RzRapidFireButton3);
+    MessageBox::information(window(), QStringLiteral("小技巧"), PrizeClasses::Tips());
 }
 
 void ClassEditor::edtClassnameChange()
 {
-    QTreeWidgetItem *item = ui.tvClass->currentItem();
+    QTreeWidgetItem *item = ui->tvClass->currentItem();
     if (busy() || !item)
         return;
     setBusy(true);
-    item->setText(0, ui.edtClassname->text());
-    ui.lblClassName->setText(verticalText(ui.edtClassname->text()));
+    item->setText(0, ui->edtClassname->text());
+    ui->lblClassName->setText(verticalText(ui->edtClassname->text()));
     setBusy(false);
 }
 
@@ -311,7 +323,7 @@ void ClassEditor::edtPrizeChange()
     if (busy() || !r)
         return;
     setBusy(true);
-    r->Prize = ui.edtPrize->text();
+    r->Prize = ui->edtPrize->text();
     setBusy(false);
 }
 
@@ -322,8 +334,8 @@ void ClassEditor::edtPicChange()
         return;
     setBusy(true);
     // The field takes no typing: it always shows what the picture dialog returned last.
-    ui.edtPic->setText(m_pictureDialog.fileName());
-    r->Pic = ui.edtPic->text();
+    ui->edtPic->setText((m_pictureDialog ? m_pictureDialog->fileName() : QString()));
+    r->Pic = ui->edtPic->text();
     setBusy(false);
 }
 
@@ -333,12 +345,12 @@ void ClassEditor::MemoPrizeChange()
     if (busy() || !r)
         return;
     setBusy(true);
-    QString plain = ui.MemoPrize->toPlainText();
+    QString plain = ui->MemoPrize->toPlainText();
     if (memoToRecord(plain).size() > kMemoMax) {
         while (memoToRecord(plain).size() > kMemoMax)
             plain.chop(1);
-        ui.MemoPrize->setPlainText(plain);
-        ui.MemoPrize->moveCursor(QTextCursor::End);
+        ui->MemoPrize->setPlainText(plain);
+        ui->MemoPrize->moveCursor(QTextCursor::End);
     }
     r->MemoPrize = memoToRecord(plain);
     setBusy(false);
@@ -350,7 +362,7 @@ void ClassEditor::seTotalNumChange()
     if (busy() || !r)
         return;
     setBusy(true);
-    r->TotalNum = ui.seTotalNum->value();
+    r->TotalNum = ui->seTotalNum->value();
     setBusy(false);
 }
 
@@ -360,7 +372,7 @@ void ClassEditor::seScreenNumChange()
     if (busy() || !r)
         return;
     setBusy(true);
-    r->ScreenNum = ui.seScreenNum->value();
+    r->ScreenNum = ui->seScreenNum->value();
     setBusy(false);
 }
 
@@ -370,7 +382,7 @@ void ClassEditor::cbColsChange()
     if (busy() || !r)
         return;
     setBusy(true);
-    r->Cols = ui.cbCols->currentIndex();
+    r->Cols = ui->cbCols->currentIndex();
     setBusy(false);
 }
 
@@ -380,40 +392,40 @@ void ClassEditor::cbShowPicNameChange()
     if (busy() || !r)
         return;
     setBusy(true);
-    r->ShowPicName = ui.cbShowPicName->currentIndex();
+    r->ShowPicName = ui->cbShowPicName->currentIndex();
     setBusy(false);
 }
 
 void ClassEditor::btnPicClick()
 {
-    stopRepeat(ui.btnPic);
+    stopRepeat(ui->btnPic);
     if (!selectedRecord()) {
-        MessageBox::plain(m_window, QStringLiteral("请选择奖项"));
+        MessageBox::plain(window(), QStringLiteral("请选择奖项"));
         return;
     }
-    if (m_pictureDialog.execute(m_window))
-        ui.edtPic->setText(m_pictureDialog.fileName());
+    if (m_pictureDialog && m_pictureDialog->execute(window()))
+        ui->edtPic->setText((m_pictureDialog ? m_pictureDialog->fileName() : QString()));
 }
 
 void ClassEditor::btnClassFontClick()
 {
-    chooseFont(ui.edtClassFont, &ClassRec::ClassFont, ui.btnClassFont);
+    chooseFont(ui->edtClassFont, &ClassRec::ClassFont, ui->btnClassFont);
 }
 
 void ClassEditor::btnClassNameFontClick()
 {
-    chooseFont(ui.edtClassNameFont, &ClassRec::ClassNameFont, ui.btnClassNameFont);
+    chooseFont(ui->edtClassNameFont, &ClassRec::ClassNameFont, ui->btnClassNameFont);
 }
 
 void ClassEditor::chooseFont(QLineEdit *field, QString ClassRec::*target, QAbstractButton *button)
 {
     stopRepeat(button);
     if (!selectedRecord()) {
-        MessageBox::plain(m_window, QStringLiteral("请选择奖项"));
+        MessageBox::plain(window(), QStringLiteral("请选择奖项"));
         return;
     }
     FontSpec font = TextToFont(field->text());
-    if (!FontDialog::execute(m_window, font))
+    if (!FontDialog::execute(window(), font))
         return;
     ClassRec *r = selectedRecord();
     if (!r)
@@ -427,11 +439,11 @@ void ClassEditor::chooseFont(QLineEdit *field, QString ClassRec::*target, QAbstr
 bool ClassEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == ui.edtPic)
+        if (watched == ui->edtPic)
             btnPicClick();
-        else if (watched == ui.edtClassFont)
+        else if (watched == ui->edtClassFont)
             btnClassFontClick();
-        else if (watched == ui.edtClassNameFont)
+        else if (watched == ui->edtClassNameFont)
             btnClassNameFontClick();
         else
             return QObject::eventFilter(watched, event);

@@ -2,9 +2,10 @@
 
 #include "activity/Activity.h"
 
-#include <QObject>
+#include <QGroupBox>
 
 #include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QLineEdit;
@@ -12,7 +13,7 @@ class QTreeWidgetItem;
 class QWidget;
 
 namespace Ui {
-class TfrmWin;
+class ClassEditor;
 }
 
 namespace ld::gui {
@@ -22,14 +23,19 @@ class FileDialog;
 /// The prize class group of the main window: the list tvClass, whose rows carry the class
 /// records, and the editor gb of the selected class. The list's Tag is the busy flag: while it
 /// is 1 the program itself writes into the list or the editor and no change handler acts.
-class ClassEditor : public QObject
+class ClassEditor : public QGroupBox
 {
     Q_OBJECT
 
 public:
+    explicit ClassEditor(QWidget *parent = nullptr);
+    ~ClassEditor() override;
+
     /// `pictureDialog` is the main window's picture dialog, shared with the background picture;
     /// `runState` tells whether a run is open.
-    ClassEditor(Ui::TfrmWin &ui, QWidget *window, FileDialog &pictureDialog, std::function<RunState()> runState);
+    void attach(FileDialog *pictureDialog, std::function<RunState()> runState);
+    /// This edition draws photos: the choice of showing photo names is offered.
+    void showPhotoEdition();
 
     /// Rebuilds the list from a loaded activity, then shows its first class (or none).
     void setClasses(const QList<PrizeClass> &classes);
@@ -65,9 +71,8 @@ private:
     ClassRec *selectedRecord() const;
     void chooseFont(QLineEdit *field, QString ClassRec::*target, QAbstractButton *button);
 
-    Ui::TfrmWin &ui;
-    QWidget *m_window;
-    FileDialog &m_pictureDialog;
+    std::unique_ptr<Ui::ClassEditor> ui;
+    FileDialog *m_pictureDialog = nullptr;
     std::function<RunState()> m_runState;
 };
 

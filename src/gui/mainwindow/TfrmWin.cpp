@@ -2,10 +2,8 @@
 #include "ui_TfrmWin.h"
 
 #include "activity/ActivityStore.h"
-#include "activity/FontDescriptor.h"
 #include "activity/MainCommands.h"
 #include "activity/PrizeClasses.h"
-#include "dialogs/FontDialog.h"
 #include "dialogs/MessageBox.h"
 #include "draw/RandomSource.h"
 #include "drawwindow/TfrmRun.h"
@@ -44,7 +42,6 @@ constexpr int kDesignPageHeight = 620;
 constexpr int kDesignToolWidth = 1013;
 
 const QString kPictureFilter = QStringLiteral("图片文件 (*.jpg *.jpeg *.bmp *.gif *.JPG *.JPEG *.BMP *.GIF)");
-const QString kSoundFilter = QStringLiteral("wav,mid,wma文件 (*.wav *.mid *.wma *.WAV *.MID *.WMA)");
 
 QIcon picture(const char *name)
 {
@@ -67,7 +64,6 @@ TfrmWin::TfrmWin(QWidget *parent)
     , m_store(std::make_unique<Store>())
     , m_random(std::make_unique<Mt64Random>(Mt64Random::fromClock()))
     , m_pictureDialog(QStringLiteral("打开图片"), kPictureFilter)
-    , m_soundDialog(QStringLiteral("打开声音文件"), kSoundFilter)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -83,37 +79,26 @@ TfrmWin::TfrmWin(QWidget *parent)
     ui->tc->setDrawBase(false);
     ui->tc->setExpanding(false);
 
-    m_classes = new ClassEditor(*ui, this, m_pictureDialog, [this] { return runState(); });
+    m_settings = ui->pnlSettings;
+    m_settings->setPictureDialog(&m_pictureDialog);
+    m_classes = ui->GroupBox1;
+    m_classes->attach(&m_pictureDialog, [this] { return runState(); });
     setupLook();
 
     ui->lblCurClass->hide();
     ui->lblCurBingoNum->hide();
-    ui->lblTitle->hide();
-    ui->lblSubTitle->hide();
     showNoOpenRun();
-    cbMaskClick();
-    cbPhotoSizeChange();
 
     connect(ui->btnStart, &QPushButton::clicked, this, &TfrmWin::btnStartClick);
     connect(ui->btnView, &QPushButton::clicked, this, &TfrmWin::btnViewClick);
     connect(ui->btnClear, &QPushButton::clicked, this, &TfrmWin::btnClearClick);
     connect(ui->btnAbout, &QPushButton::clicked, this, &TfrmWin::btnAboutClick);
     connect(ui->RzBitBtn4, &QPushButton::clicked, this, &TfrmWin::RzBitBtn4Click);
-    connect(ui->btnPersonList, &QToolButton::clicked, this, &TfrmWin::btnPersonListClick);
-    connect(ui->RzRapidFireButton4, &QToolButton::clicked, this, &TfrmWin::RzRapidFireButton4Click);
-    connect(ui->RzRapidFireButton1, &QToolButton::clicked, this, &TfrmWin::RzRapidFireButton1Click);
-    connect(ui->RzRapidFireButton2, &QToolButton::clicked, this, &TfrmWin::RzRapidFireButton2Click);
-    connect(ui->RzRapidFireButton5, &QToolButton::clicked, this, &TfrmWin::RzRapidFireButton5Click);
-    connect(ui->btnTitleFont, &QToolButton::clicked, this, &TfrmWin::btnTitleFontClick);
-    connect(ui->btnSubTitleFont, &QToolButton::clicked, this, &TfrmWin::btnSubTitleFontClick);
-    connect(ui->btnListFont, &QToolButton::clicked, this, &TfrmWin::btnListFontClick);
-    connect(ui->cbPhotoSize, &QComboBox::currentIndexChanged, this, &TfrmWin::cbPhotoSizeChange);
-    connect(ui->cbMask, &QCheckBox::toggled, this, &TfrmWin::cbMaskClick);
+    connect(m_settings, &ActivityForm::photoFolderRequested, this, &TfrmWin::btnPersonListClick);
+    connect(m_settings, &ActivityForm::movieRequested, this, &TfrmWin::RzRapidFireButton5Click);
     connect(ui->tc, &QTabBar::currentChanged, this, &TfrmWin::tcChanging);
 
-    for (QWidget *w :
-        std::initializer_list<QWidget *>{ui->edtTitle, ui->edtSubTitle, ui->edtListFont, ui->edtBkImg, ui->edtmusic1,
-            ui->edtmusic2, ui->edtMovie, ui->edtPersonList, ui->Label23, ui->Image2, ui->pgActivity, ui->pnlTool})
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->Label23, ui->Image2, ui->pgActivity, ui->pnlTool})
         w->installEventFilter(this);
     qApp->installEventFilter(this);
 }
@@ -141,30 +126,14 @@ void TfrmWin::setupLook()
         t.button->setIcon(picture(t.icon));
         t.button->setIconSize(QSize(20, 20));
     }
-    const struct
-    {
-        QToolButton *button;
-        const char *icon;
-    } pickers[] = {{ui->btnTitleFont, "pick_font"}, {ui->btnSubTitleFont, "pick_font"}, {ui->btnListFont, "pick_font"},
-        {ui->btnPersonList, "pick_folder"}, {ui->RzRapidFireButton4, "pick_picture"},
-        {ui->RzRapidFireButton1, "pick_music"}, {ui->RzRapidFireButton2, "pick_music"},
-        {ui->RzRapidFireButton5, "pick_movie"}};
-    for (const auto &p : pickers) {
-        p.button->setIcon(picture(p.icon));
-        p.button->setAutoRaise(true);
-    }
-
     ui->pnlState->setStyleSheet(QStringLiteral(
         "QFrame#pnlState { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #808000, stop:0.55 #4C8A1C, "
         "stop:1 #1E7A2E); } QLabel { color: white; background: transparent; }"));
     ui->Label1->setFont(pixelFont(QStringLiteral("宋体"), 14, true));
     ui->lblState->setFont(pixelFont(QStringLiteral("宋体"), 14, false));
-    ui->lblKeysNote->setStyleSheet(QStringLiteral("color: #008080;"));
     ui->Label23->setStyleSheet(QStringLiteral("color: #0000ff;"));
     ui->Image2->setPixmap(QPixmap(QStringLiteral(":/images/magic_preview.png")));
     ui->imgArrow->setPixmap(QPixmap(QStringLiteral(":/images/order_arrow.png")));
-    ui->lblTitle->setTextFormat(Qt::PlainText);
-    ui->lblSubTitle->setTextFormat(Qt::PlainText);
     ui->lblState->setTextFormat(Qt::PlainText);
 
     // The status bar: a clock, then Caps Lock, Num Lock and Insert.
@@ -218,20 +187,8 @@ bool TfrmWin::FormCreate()
     ui->Label23->setText(
         QStringLiteral("我们还有文字抽奖软件\n如有需要，请访问主页\n") + AppInfo::WebAddress.toUpper());
 
-    // This edition draws photos: the photo folder replaces the name list, and the number mask
-    // of the name edition stays hidden.
-    ui->Label5->setText(QStringLiteral("抽奖照片选择："));
-    ui->btnPersonList->setToolTip(QStringLiteral("选择抽奖人的照片"));
-    ui->lblPhotoSize->move(ui->lblPhotoSize->x(), 108);
-    ui->cbPhotoSize->move(ui->cbPhotoSize->x(), 103);
-    ui->pnlphotosize->move(ui->pnlphotosize->x(), 98);
-    ui->lblPhotoSize->show();
-    ui->cbPhotoSize->show();
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             ui->cbMask, ui->Label4, ui->Label16, ui->Label17, ui->seMaskFrom, ui->seMaskTo})
-        w->hide();
-    ui->Label25->show();
-    ui->cbShowPicName->show();
+    m_settings->showPhotoEdition();
+    m_classes->showPhotoEdition();
 
     QDir().mkpath(appDir + QStringLiteral("testimg"));
     setWindowTitle(AppInfo::MainCaption);
@@ -245,8 +202,6 @@ bool TfrmWin::FormCreate()
 
     ui->lblCurClass->hide();
     ui->lblCurBingoNum->hide();
-    ui->lblTitle->hide();
-    ui->lblSubTitle->hide();
     m_classes->setClasses({});
 
     // Activity 2 and then activity 1 are loaded, without saving anything on the way.
@@ -304,7 +259,7 @@ void TfrmWin::showNoOpenRun()
 
 Activity TfrmWin::currentActivity() const
 {
-    Activity a = ActivityForm::read(*ui, m_activityNo);
+    Activity a = m_settings->activity(m_activityNo);
     a.classes = m_classes->classes();
     return a;
 }
@@ -322,7 +277,7 @@ DrawSession TfrmWin::drawSession() const
 
 QString TfrmWin::personListFolder() const
 {
-    return ui->edtPersonList->text();
+    return m_settings->personListFolder();
 }
 
 QList<PrizeClass> TfrmWin::prizeClasses() const
@@ -335,7 +290,7 @@ void TfrmWin::SaveActivity()
     Activity a = currentActivity();
     ActivityStore::save(*m_store, a);
     // The photo folder now ends in a separator, on screen as well.
-    ui->edtPersonList->setText(a.personlist);
+    m_settings->setPersonListFolder(a.personlist);
 }
 
 void TfrmWin::tcChanging(int newIndex)
@@ -351,8 +306,7 @@ void TfrmWin::loadActivity(int n)
 {
     m_activityNo = n;
     const LoadedActivity loaded = ActivityStore::load(*m_store, n);
-    ActivityForm::show(*ui, loaded.activity);
-    cbPhotoSizeChange();
+    m_settings->setActivity(loaded.activity);
     setRunState(loaded.run);
     const StateLine line = ActivityStore::stateLineFor(loaded.run, loaded.curClassName);
     setStateLine(line.state, line.startCaption);
@@ -417,96 +371,25 @@ void TfrmWin::btnPersonListClick()
     TfrmPhotoList *chooser = m_dialogs.photoList;
     if (!chooser)
         return;
-    const QString text = ui->edtPersonList->text();
+    const QString text = m_settings->personListFolder();
     const QString preselect = !ActivityStore::storedFolder(text).isEmpty()
         ? AppDir::resolve(text)
         : AppDir::path() + QStringLiteral("testimg") + FolderSeparator();
     chooser->setSelectedFolder(preselect);
     if (chooser->execute())
-        ui->edtPersonList->setText(chooser->selectedFolder());
-}
-
-void TfrmWin::RzRapidFireButton4Click()
-{
-    m_pictureDialog.setInitialDir(QDir::toNativeSeparators(AppDir::path() + QStringLiteral("bkimg")));
-    if (m_pictureDialog.execute(this))
-        ui->edtBkImg->setText(m_pictureDialog.fileName());
-}
-
-void TfrmWin::chooseMusic(QLineEdit *field)
-{
-    m_soundDialog.setInitialDir(QDir::toNativeSeparators(AppDir::path()));
-    if (m_soundDialog.execute(this))
-        field->setText(m_soundDialog.fileName());
-}
-
-void TfrmWin::RzRapidFireButton1Click()
-{
-    chooseMusic(ui->edtmusic1);
-}
-
-void TfrmWin::RzRapidFireButton2Click()
-{
-    chooseMusic(ui->edtmusic2);
+        m_settings->setPersonListFolder(chooser->selectedFolder());
 }
 
 void TfrmWin::RzRapidFireButton5Click()
 {
     TfrmMagicset *chooser = m_dialogs.magicSet;
     if (chooser && chooser->exec() == QDialog::Accepted)
-        ui->edtMovie->setText(chooser->selectedCaption());
-}
-
-bool TfrmWin::chooseFontText(QString &descriptor)
-{
-    FontSpec font = TextToFont(descriptor);
-    if (!FontDialog::execute(this, font))
-        return false;
-    descriptor = FontToText(font);
-    return true;
-}
-
-void TfrmWin::btnTitleFontClick()
-{
-    QString text = ui->lblTitle->text();
-    if (chooseFontText(text))
-        ui->lblTitle->setText(text);
-}
-
-void TfrmWin::btnSubTitleFontClick()
-{
-    QString text = ui->lblSubTitle->text();
-    if (chooseFontText(text))
-        ui->lblSubTitle->setText(text);
-}
-
-void TfrmWin::btnListFontClick()
-{
-    QString text = ui->edtListFont->text();
-    if (chooseFontText(text))
-        ui->edtListFont->setText(text);
+        m_settings->setMovie(chooser->selectedCaption());
 }
 
 void TfrmWin::Image2Click()
 {
     PlayMagic(QStringLiteral("从天而降"), this);
-}
-
-void TfrmWin::cbPhotoSizeChange()
-{
-    // The list offers only 0 and 1, so the size panel of the fixed-size choice stays hidden.
-    ui->pnlphotosize->setVisible(ui->cbPhotoSize->currentIndex() == 2);
-}
-
-void TfrmWin::cbMaskClick()
-{
-    const bool on = ui->cbMask->isChecked();
-    ui->seMaskFrom->setEnabled(on);
-    ui->seMaskTo->setEnabled(on);
-    if (!on) {
-        ui->seMaskFrom->setValue(0);
-        ui->seMaskTo->setValue(0);
-    }
 }
 
 bool TfrmWin::FormKeyDown(int key)
@@ -548,26 +431,6 @@ bool TfrmWin::eventFilter(QObject *watched, QEvent *event)
             QTimer::singleShot(0, this, &TfrmWin::updateStatus);
         break;
     }
-    case QEvent::MouseButtonDblClick:
-        if (watched == ui->edtTitle)
-            btnTitleFontClick();
-        else if (watched == ui->edtSubTitle)
-            btnSubTitleFontClick();
-        else if (watched == ui->edtListFont)
-            btnListFontClick();
-        else if (watched == ui->edtBkImg)
-            RzRapidFireButton4Click();
-        else if (watched == ui->edtmusic1)
-            RzRapidFireButton1Click();
-        else if (watched == ui->edtmusic2)
-            RzRapidFireButton2Click();
-        else if (watched == ui->edtMovie)
-            RzRapidFireButton5Click();
-        else if (watched == ui->edtPersonList)
-            btnPersonListClick();
-        else
-            break;
-        return true;
     case QEvent::MouseButtonRelease: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)

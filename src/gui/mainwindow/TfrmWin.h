@@ -26,6 +26,7 @@ class Store;
 
 namespace ld::gui {
 
+class ActivityForm;
 class ClassEditor;
 class TfrmAbout;
 class TfrmMagicset;
@@ -105,16 +106,8 @@ public slots:
     void btnAboutClick();
     void RzBitBtn4Click();
     void btnPersonListClick();
-    void RzRapidFireButton4Click(); ///< background picture
-    void RzRapidFireButton1Click(); ///< background music
-    void RzRapidFireButton2Click(); ///< winning music
     void RzRapidFireButton5Click(); ///< winning animation
-    void btnTitleFontClick();
-    void btnSubTitleFontClick();
-    void btnListFontClick();
     void Image2Click();
-    void cbPhotoSizeChange();
-    void cbMaskClick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -125,8 +118,6 @@ private:
     void FormClose();
     bool FormKeyDown(int key);
     void loadActivity(int n);
-    void chooseMusic(QLineEdit *field);
-    bool chooseFontText(QString &descriptor);
     void placeAnchored();
     void updateStatus();
     void setupLook();
@@ -138,7 +129,7 @@ private:
     SoundPlayer *m_mp = nullptr;
     DrawMusic *m_music = nullptr;
     FileDialog m_pictureDialog;
-    FileDialog m_soundDialog;
+    ActivityForm *m_settings = nullptr;
     ClassEditor *m_classes = nullptr;
     int m_activityNo = 1;
     bool m_closed = false;
