@@ -20,7 +20,6 @@ QColor withAlpha(QColor c, int alpha)
     return c;
 }
 
-
 QPainterPath ellipsePath(QPointF c, qreal rx, qreal ry)
 {
     QPainterPath p;

@@ -744,5 +744,4 @@ void placePerson(QPainter &p, const QRectF &r, const Look &l, qreal scale)
     p.restore();
 }
 
-
 } // namespace drawart
