@@ -153,6 +153,10 @@ void TestHelp::f1OpensTheGuide()
     // F1 again brings the same window forward instead of opening another.
     QTest::keyClick(m_win, Qt::Key_F1);
     QCOMPARE(m_win->findChildren<QWidget *>(QStringLiteral("frmHelp")).size(), 1);
+
+    // Closing the main window ends the program: the guide does not keep it running.
+    QVERIFY(m_win->close());
+    QVERIFY(!help->isVisible());
 }
 
 void TestHelp::contentsLeadToChapters()

@@ -499,6 +499,9 @@ void TfrmWin::showEvent(QShowEvent *event)
 void TfrmWin::closeEvent(QCloseEvent *event)
 {
     FormClose();
+    // Closing this window ends the program; an open guide must not keep it running.
+    if (m_help)
+        m_help->close();
     event->accept();
 }
 
