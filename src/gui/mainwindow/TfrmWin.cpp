@@ -7,6 +7,7 @@
 #include "dialogs/MessageBox.h"
 #include "draw/RandomSource.h"
 #include "drawwindow/TfrmRun.h"
+#include "help/HelpWindow.h"
 #include "magicwindows/PlayMagic.h"
 #include "magicwindows/TfrmMagicset.h"
 #include "mainwindow/ActivityForm.h"
@@ -392,8 +393,19 @@ void TfrmWin::Image2Click()
     PlayMagic(QStringLiteral("从天而降"), this);
 }
 
+void TfrmWin::showGuide()
+{
+    if (!m_help)
+        m_help = new HelpWindow(this);
+    m_help->open();
+}
+
 bool TfrmWin::FormKeyDown(int key)
 {
+    if (key == Qt::Key_F1) {
+        showGuide();
+        return true;
+    }
     if (key == Qt::Key_F3) {
         MainCommands::DeletePresetFiles(m_activityNo);
         return true;
@@ -487,6 +499,9 @@ void TfrmWin::showEvent(QShowEvent *event)
 void TfrmWin::closeEvent(QCloseEvent *event)
 {
     FormClose();
+    // Closing this window ends the program; an open guide must not keep it running.
+    if (m_help)
+        m_help->close();
     event->accept();
 }
 

@@ -28,6 +28,7 @@ namespace ld::gui {
 
 class ActivityForm;
 class ClassEditor;
+class HelpWindow;
 class TfrmAbout;
 class TfrmMagicset;
 class TfrmPhotoList;
@@ -108,6 +109,8 @@ public slots:
     void btnPersonListClick();
     void RzRapidFireButton5Click(); ///< winning animation
     void Image2Click();
+    /// F1: the operator's guide in its own window.
+    void showGuide();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -131,6 +134,7 @@ private:
     FileDialog m_pictureDialog;
     ActivityForm *m_settings = nullptr;
     ClassEditor *m_classes = nullptr;
+    HelpWindow *m_help = nullptr;
     int m_activityNo = 1;
     bool m_closed = false;
     bool m_centred = false;
