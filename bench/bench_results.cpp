@@ -1,0 +1,308 @@
+// Years of results: a working file holding 200 finished runs of 3,000 winners each for
+// activity 1, and one run of 10,000 winners for activity 2, made once when the program starts.
+//
+// BM_StartupProcess:     the real program started as a new process until its main window is on
+//                        screen, with an empty store (0) and with years of results (1).
+// BM_OpenResultsWindow:  the results window opened and painted, its newest run shown (3,000 or
+//                        10,000 winners).
+// BM_SwitchRun:          the operator picks another run; the grid refilled and painted.
+// BM_DeleteRun:          "删除" answered Yes: the run's winners and row deleted, the chooser and the
+//                        grid updated; with (1) or without (0) a VACUUM after it.
+// BM_ExportText/Xls:     the export buttons with a file name given, the file written.
+// BM_AfterDeletions:     opening the window and switching runs in a store from which half of the
+//                        runs were deleted, kept as it is (0) or vacuumed (1).
+
+#include "BenchMain.h"
+#include "LocalHttpServer.h"
+#include "RunRows.h"
+#include "TestSupport.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/SaveDialog.h"
+#include "mainwindow/TfrmWin.h"
+#include "resultswindow/Tfrmview.h"
+#include "shell/AppWindows.h"
+#include "shell/Fonts.h"
+#include "store/Store.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace ld;
+using namespace ld::gui;
+
+namespace {
+
+constexpr int kRuns = 200;
+constexpr int kWinners = 3000;
+constexpr int kBigRun = 10000;
+constexpr int kClasses = 10;
+
+QString personOf(int run, int i)
+{
+    return QStringLiteral("D:\\年会照片\\%1年\\部门%2\\员工%3.jpg").arg(2000 + run / 10).arg(i % 40).arg(i, 5, 10, QLatin1Char('0'));
+}
+
+/// Records a finished run of `winners` winners, drawn from the last class to the first, as the
+/// draw records them (one transaction per stop of 50).
+int recordRun(QSqlDatabase db, int activity, int runNo, int winners)
+{
+    const int run = test::insertRun(db, activity, QStringLiteral("2027-01-05 %1:%2:00").arg(runNo / 60 % 24, 2, 10, QLatin1Char('0')).arg(runNo % 60, 2, 10, QLatin1Char('0')));
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("insert into w_Rundetail(runid,classid,classname,bingoperson,personline) values(?,?,?,?,?)"));
+    db.transaction();
+    for (int i = 0; i < winners; ++i) {
+        const int classId = kClasses - 1 - i * kClasses / winners;
+        q.addBindValue(run);
+        q.addBindValue(classId);
+        q.addBindValue(QStringLiteral("第%1等奖").arg(classId + 1));
+        q.addBindValue(personOf(runNo, i));
+        q.addBindValue(QString::number(i));
+        q.exec();
+    }
+    db.commit();
+    return run;
+}
+
+/// The working file with years of results, made once.
+const QString &yearsOfResults()
+{
+    static QTemporaryDir dir;
+    static const QString file = [] {
+        test::TempAppDir app;
+        {
+            Store store;
+            store.OpenDatabase();
+            for (int r = 0; r < kRuns; ++r)
+                recordRun(store.database(), 1, r, kWinners);
+            recordRun(store.database(), 2, kRuns, kBigRun);
+            store.close();
+        }
+        const QString path = dir.filePath(QStringLiteral("years.mdb"));
+        QFile::copy(app.file(QStringLiteral("win.mdb")), path);
+        return path;
+    }();
+    return file;
+}
+
+// The update check asks a loopback port that refuses at once, never a server on the network.
+void writeUpdateSettings(const QString &appDir)
+{
+    test::writeAll(QDir(appDir).filePath(QStringLiteral("win.ini")),
+        "[kestra]\r\nUpdateHost=" + test::LocalHttpServer::refusingHostAndPort().toLatin1() + "\r\n");
+}
+
+/// An application folder holding the years of results, with every window created and the
+/// activity `activity` selected.
+struct Windows
+{
+    // Made first: making it points the application folder elsewhere for a while.
+    QString source = yearsOfResults();
+    test::TempAppDir dir;
+    QTemporaryDir runtime;
+    bool ok = false;
+
+    explicit Windows(int activity = 1)
+    {
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        QFile::copy(source, dir.file(QStringLiteral("win.mdb")));
+        MessageBox::setTestMode(true);
+        SaveDialog::setTestMode(true);
+        // The program's faces, as at start-up.
+        Fonts::install();
+        ok = AppWindows::createAll();
+        if (ok && activity != 1)
+            AppWindows::main()->findChild<QTabBar *>(QStringLiteral("tc"))->setCurrentIndex(activity - 1);
+    }
+    ~Windows()
+    {
+        if (ok)
+            AppWindows::view()->hide();
+        AppWindows::destroyAll();
+    }
+    Tfrmview *view() const { return AppWindows::view(); }
+    QComboBox *cb() const { return view()->findChild<QComboBox *>(QStringLiteral("cb")); }
+    QTableWidget *sg() const { return view()->findChild<QTableWidget *>(QStringLiteral("sg")); }
+    QPushButton *button(const char *name) const { return view()->findChild<QPushButton *>(QLatin1String(name)); }
+    bool open() const
+    {
+        view()->show();
+        const bool exposed = QTest::qWaitForWindowExposed(view());
+        QApplication::processEvents();
+        return exposed;
+    }
+    void choose(int i) const
+    {
+        cb()->setCurrentIndex(i);
+        emit cb()->activated(i);
+        sg()->viewport()->repaint();
+    }
+};
+
+} // namespace
+
+static void BM_StartupProcess(benchmark::State &state)
+{
+    const bool years = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir app, runtime;
+        for (const char *f : {"luckydraw", "ini.mdb"})
+            QFile::copy(test::builtAppDir() + QLatin1Char('/') + QLatin1String(f), app.filePath(QLatin1String(f)));
+        if (years)
+            QFile::copy(yearsOfResults(), app.filePath(QStringLiteral("win.mdb")));
+        writeUpdateSettings(app.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("LUCKYDRAW_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        state.ResumeTiming();
+        p.start(app.filePath(QStringLiteral("luckydraw")), {});
+        p.waitForFinished(30000);
+        if (p.exitCode() != 0) {
+            state.SkipWithError("program failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_StartupProcess)->ArgName("years")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+static void BM_OpenResultsWindow(benchmark::State &state)
+{
+    const int winners = int(state.range(0));
+    Windows w(winners == kBigRun ? 2 : 1);
+    if (!w.ok) {
+        state.SkipWithError("start failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (!w.open()) {
+            state.SkipWithError("not exposed");
+            break;
+        }
+        state.PauseTiming();
+        if (w.sg()->rowCount() != winners)
+            state.SkipWithError("wrong run shown");
+        w.view()->hide();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenResultsWindow)->ArgName("winners")->Arg(kWinners)->Arg(kBigRun)->Unit(benchmark::kMillisecond);
+
+static void BM_SwitchRun(benchmark::State &state)
+{
+    Windows w;
+    if (!w.ok || !w.open()) {
+        state.SkipWithError("start failed");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        i = (i + 1) % w.cb()->count();
+        w.choose(i);
+    }
+}
+BENCHMARK(BM_SwitchRun)->Unit(benchmark::kMillisecond);
+
+static void BM_DeleteRun(benchmark::State &state)
+{
+    const bool vacuum = state.range(0) != 0;
+    Windows w;
+    if (!w.ok || !w.open()) {
+        state.SkipWithError("start failed");
+        return;
+    }
+    QSqlDatabase db = AppWindows::main()->store().database();
+    int runNo = kRuns + 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        recordRun(db, 1, runNo++, kWinners);
+        w.view()->hide();
+        w.open();
+        MessageBox::setNextAnswer(MessageBox::Yes);
+        state.ResumeTiming();
+        w.button("RzBitBtn4")->click();
+        if (vacuum)
+            QSqlQuery(db).exec(QStringLiteral("vacuum"));
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_DeleteRun)->ArgName("vacuum")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+static void exportBench(benchmark::State &state, const char *button, const char *ext)
+{
+    const int winners = int(state.range(0));
+    Windows w(winners == kBigRun ? 2 : 1);
+    if (!w.ok || !w.open()) {
+        state.SkipWithError("start failed");
+        return;
+    }
+    const QString file = w.dir.file(QStringLiteral("结果"));
+    for (auto _ : state) {
+        SaveDialog::setNextFileName(file);
+        w.button(button)->click();
+    }
+    state.counters["bytes"] = double(QFileInfo(file + QLatin1String(ext)).size());
+    if (!MessageBox::history().isEmpty())
+        state.SkipWithError("export failed");
+}
+
+static void BM_ExportText(benchmark::State &state)
+{
+    exportBench(state, "RzBitBtn1", ".txt");
+}
+BENCHMARK(BM_ExportText)->ArgName("winners")->Arg(kWinners)->Arg(kBigRun)->Unit(benchmark::kMillisecond);
+
+static void BM_ExportXls(benchmark::State &state)
+{
+    exportBench(state, "RzBitBtn2", ".xls");
+}
+BENCHMARK(BM_ExportXls)->ArgName("winners")->Arg(kWinners)->Arg(kBigRun)->Unit(benchmark::kMillisecond);
+
+static void BM_AfterDeletions(benchmark::State &state)
+{
+    const bool vacuumed = state.range(0) != 0;
+    Windows w;
+    if (!w.ok) {
+        state.SkipWithError("start failed");
+        return;
+    }
+    QSqlDatabase db = AppWindows::main()->store().database();
+    // Every other run deleted, as an operator clearing out rehearsals would.
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("delete from w_rundetail where runid%2=0"));
+    q.exec(QStringLiteral("delete from w_run where id%2=0"));
+    if (vacuumed)
+        q.exec(QStringLiteral("vacuum"));
+    const qint64 size = QFileInfo(w.dir.file(QStringLiteral("win.mdb"))).size();
+    int i = 0;
+    for (auto _ : state) {
+        w.open();
+        i = (i + 7) % w.cb()->count();
+        w.choose(i);
+        state.PauseTiming();
+        w.view()->hide();
+        state.ResumeTiming();
+    }
+    state.counters["fileMB"] = double(size) / (1024 * 1024);
+}
+BENCHMARK(BM_AfterDeletions)->ArgName("vacuumed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    return runBenchmarks<QApplication>(argc, argv);
+}
