@@ -52,16 +52,23 @@ constexpr int kClasses = 10;
 
 QString personOf(int run, int i)
 {
-    return QStringLiteral("D:\\年会照片\\%1年\\部门%2\\员工%3.jpg").arg(2000 + run / 10).arg(i % 40).arg(i, 5, 10, QLatin1Char('0'));
+    return QStringLiteral("D:\\年会照片\\%1年\\部门%2\\员工%3.jpg")
+        .arg(2000 + run / 10)
+        .arg(i % 40)
+        .arg(i, 5, 10, QLatin1Char('0'));
 }
 
 /// Records a finished run of `winners` winners, drawn from the last class to the first, as the
 /// draw records them (one transaction per stop of 50).
 int recordRun(QSqlDatabase db, int activity, int runNo, int winners)
 {
-    const int run = test::insertRun(db, activity, QStringLiteral("2027-01-05 %1:%2:00").arg(runNo / 60 % 24, 2, 10, QLatin1Char('0')).arg(runNo % 60, 2, 10, QLatin1Char('0')));
+    const int run = test::insertRun(db, activity,
+        QStringLiteral("2027-01-05 %1:%2:00")
+            .arg(runNo / 60 % 24, 2, 10, QLatin1Char('0'))
+            .arg(runNo % 60, 2, 10, QLatin1Char('0')));
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("insert into w_Rundetail(runid,classid,classname,bingoperson,personline) values(?,?,?,?,?)"));
+    q.prepare(
+        QStringLiteral("insert into w_Rundetail(runid,classid,classname,bingoperson,personline) values(?,?,?,?,?)"));
     db.transaction();
     for (int i = 0; i < winners; ++i) {
         const int classId = kClasses - 1 - i * kClasses / winners;

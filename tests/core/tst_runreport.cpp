@@ -22,7 +22,8 @@ QString flatten(const RunReportData &report)
         QStringList winners;
         for (const ReportWinner &w : c.winners)
             winners << w.name + (w.absent ? QStringLiteral("!") : QString());
-        classes << QString::number(c.classId) + QLatin1Char(' ') + c.name + QLatin1Char(':') + winners.join(QLatin1Char(','));
+        classes << QString::number(c.classId) + QLatin1Char(' ') + c.name + QLatin1Char(':')
+                + winners.join(QLatin1Char(','));
     }
     return classes.join(QLatin1Char(';'));
 }
@@ -83,8 +84,8 @@ void TestRunReport::readRun()
     insertWinner(db, run, 1, QStringLiteral("二等奖"), QStringLiteral("D:\\照片\\李四.gif"));
     insertWinner(db, run, 1, QStringLiteral("特别奖"), QStringLiteral("周五.jpg"));
     if (absentColumn)
-        QVERIFY(QSqlQuery(db).exec(
-            QStringLiteral("update w_rundetail set absent=1 where bingoperson like '%钱二%' or bingoperson like '%周五%'")));
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral(
+            "update w_rundetail set absent=1 where bingoperson like '%钱二%' or bingoperson like '%周五%'")));
 
     const RunReportData report = RunReport::read(store, run);
     QCOMPARE(report.startTime, QStringLiteral("2027-01-05 19:30:00"));
@@ -142,8 +143,8 @@ void TestRunReport::pdfOfThirtyWinners()
     }
     const QString pdf = dir.file(QStringLiteral("报告.pdf"));
     int told = 0;
-    QVERIFY(ReportRenderer::writePdf(pdf, report, QStringLiteral("2027-01-06 08:15:00"), nullptr,
-        [&told](int done, int total) {
+    QVERIFY(ReportRenderer::writePdf(
+        pdf, report, QStringLiteral("2027-01-06 08:15:00"), nullptr, [&told](int done, int total) {
             told = done;
             return total == 30;
         }));
@@ -178,8 +179,7 @@ void TestRunReport::pdfOfThirtyWinners()
     QVERIFY(text.contains(QStringLiteral("第%1页/共%1页").arg(pages)));
 
     // Every font is in the file.
-    const QStringList fonts
-        = runTool(pdffonts, {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    const QStringList fonts = runTool(pdffonts, {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
     QVERIFY(!fonts.isEmpty());
     for (const QString &line : fonts)
         QVERIFY2(line.contains(QRegularExpression(QStringLiteral("\\syes\\s"))), qPrintable(line));
@@ -203,7 +203,8 @@ void TestRunReport::failedOrStoppedWriteKeepsEarlierFile()
 
     QVERIFY(!ReportRenderer::writePdf(dir.file(QStringLiteral("missing/报告.pdf")), report, QString(), &error));
     QVERIFY(error.contains(QStringLiteral("missing")));
-    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList(QStringLiteral("报告.pdf")));
+    QCOMPARE(
+        QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList(QStringLiteral("报告.pdf")));
 }
 
 QTEST_MAIN(TestRunReport)

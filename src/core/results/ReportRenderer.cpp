@@ -127,8 +127,7 @@ void drawCentred(QPainter &p, const QFont &font, const QRectF &rect, const QStri
 ReportRenderer::ReportRenderer(RunReportData report, QString printedAt)
     : m_report(std::move(report))
     , m_printedAt(std::move(printedAt))
-{
-}
+{ }
 
 QPageLayout ReportRenderer::pageLayout()
 {
@@ -167,8 +166,7 @@ bool ReportRenderer::render(QPainter &p, QPagedPaintDevice &device, const Progre
             switch (b.kind) {
             case Block::Header: {
                 qreal y = b.top;
-                const QString title
-                    = m_report.title.isEmpty() ? QStringLiteral("抽奖结果") : m_report.title;
+                const QString title = m_report.title.isEmpty() ? QStringLiteral("抽奖结果") : m_report.title;
                 drawCentred(p, m.title, QRectF(0, y, m.page.width(), m.titleH), title);
                 y += m.titleH;
                 if (!m_report.subtitle.isEmpty()) {
@@ -192,7 +190,8 @@ bool ReportRenderer::render(QPainter &p, QPagedPaintDevice &device, const Progre
                 const qreal nameW = QFontMetricsF(m.heading, &device).horizontalAdvance(name);
                 p.setPen(grey);
                 p.setFont(m.count);
-                p.drawText(line.adjusted(nameW + 3 * m.mm, 0, 0, 0), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                p.drawText(line.adjusted(nameW + 3 * m.mm, 0, 0, 0),
+                    Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
                     QStringLiteral("共%1人").arg(cls.winners.size()));
                 p.setPen(QPen(rule, 0.25 * m.mm));
                 p.drawLine(QPointF(0, b.top + m.headingH - 0.5 * m.mm),
@@ -227,8 +226,8 @@ bool ReportRenderer::render(QPainter &p, QPagedPaintDevice &device, const Progre
                     p.drawText(nameLine, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
                     if (w.absent) {
                         p.setPen(absent);
-                        p.drawText(nameLine.adjusted(nameW, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                            RunReport::absentMark());
+                        p.drawText(nameLine.adjusted(nameW, 0, 0, 0),
+                            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, RunReport::absentMark());
                     }
                     ++done;
                     if (progress && !progress(done, total))
@@ -250,8 +249,8 @@ bool ReportRenderer::render(QPainter &p, QPagedPaintDevice &device, const Progre
         p.setPen(grey);
         p.setFont(m.footer);
         const QRectF foot(0, footTop + m.mm, m.page.width(), m.footerH - 3 * m.mm);
-        p.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            QStringLiteral("打印时间：") + m_printedAt);
+        p.drawText(
+            foot, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QStringLiteral("打印时间：") + m_printedAt);
         p.drawText(foot, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
             QStringLiteral("第 %1 页 / 共 %2 页").arg(pageNo + 1).arg(pages.size()));
     }

@@ -36,8 +36,9 @@ RunReportData read(Store &store, int runId)
 
     // Stores that keep no absent flag are read as they are, without a failing statement.
     const bool hasAbsent = store.database().record(QStringLiteral("w_rundetail")).contains(QStringLiteral("absent"));
-    if (!store.RunSql(QStringLiteral("Select classid,classname,bingoperson") + (hasAbsent ? QStringLiteral(",absent") : QString())
-                + QStringLiteral(" from w_rundetail where runid=") + run + QStringLiteral(" order by id"),
+    if (!store.RunSql(QStringLiteral("Select classid,classname,bingoperson")
+                + (hasAbsent ? QStringLiteral(",absent") : QString()) + QStringLiteral(" from w_rundetail where runid=")
+                + run + QStringLiteral(" order by id"),
             false))
         return report;
     for (bool more = q.isValid(); more; more = q.next()) {
