@@ -5,12 +5,16 @@
 //                        screen, with an empty store (0) and with years of results (1).
 // BM_OpenResultsWindow:  the results window opened and painted, its newest run shown (3,000 or
 //                        10,000 winners).
-// BM_SwitchRun:          the operator picks another run; the grid refilled and painted.
+// BM_SwitchRun:          the operator picks another run; the grid refilled and painted; in the
+//                        store as the template makes it (1) and with its indexes dropped (0).
 // BM_DeleteRun:          "删除" answered Yes: the run's winners and row deleted, the chooser and the
 //                        grid updated; with (1) or without (0) a VACUUM after it.
 // BM_ExportText/Xls:     the export buttons with a file name given, the file written.
 // BM_AfterDeletions:     opening the window and switching runs in a store from which half of the
 //                        runs were deleted, kept as it is (0) or vacuumed (1).
+// BM_ReportPdf:          the printable report of a run written to a PDF file, every winner with a
+//                        photo of 1600 x 1200 pixels (30 or 3,000 winners), the photos read one
+//                        at a time (threads:1) or side by side on every core (threads:0).
 
 #include "BenchMain.h"
 #include "LocalHttpServer.h"
@@ -19,6 +23,7 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/SaveDialog.h"
 #include "mainwindow/TfrmWin.h"
+#include "results/ReportRenderer.h"
 #include "resultswindow/Tfrmview.h"
 #include "shell/AppWindows.h"
 #include "shell/Fonts.h"
@@ -35,6 +40,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -213,8 +219,17 @@ BENCHMARK(BM_OpenResultsWindow)->ArgName("winners")->Arg(kWinners)->Arg(kBigRun)
 static void BM_SwitchRun(benchmark::State &state)
 {
     Windows w;
-    if (!w.ok || !w.open()) {
+    if (!w.ok) {
         state.SkipWithError("start failed");
+        return;
+    }
+    if (state.range(0) == 0) {
+        QSqlQuery q(AppWindows::main()->store().database());
+        for (const char *index : {"w_rundetail_runid", "w_run_bingoid", "w_bingoclass_mid"})
+            q.exec(QStringLiteral("drop index ") + QLatin1String(index));
+    }
+    if (!w.open()) {
+        state.SkipWithError("not exposed");
         return;
     }
     int i = 0;
@@ -223,7 +238,7 @@ static void BM_SwitchRun(benchmark::State &state)
         w.choose(i);
     }
 }
-BENCHMARK(BM_SwitchRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchRun)->ArgName("indexes")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 static void BM_DeleteRun(benchmark::State &state)
 {
@@ -259,6 +274,7 @@ static void exportBench(benchmark::State &state, const char *button, const char 
         return;
     }
     const QString file = w.dir.file(QStringLiteral("结果"));
+    MessageBox::clearHistory();
     for (auto _ : state) {
         SaveDialog::setNextFileName(file);
         w.button(button)->click();
@@ -308,6 +324,53 @@ static void BM_AfterDeletions(benchmark::State &state)
     state.counters["fileMB"] = double(size) / (1024 * 1024);
 }
 BENCHMARK(BM_AfterDeletions)->ArgName("vacuumed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+static void BM_ReportPdf(benchmark::State &state)
+{
+    const int winners = int(state.range(0));
+    test::TempAppDir dir;
+    // Forty camera-like photos (noise compresses and decodes like a real scene), shared round.
+    QStringList photos;
+    for (int i = 0; i < 40; ++i) {
+        QImage photo(1600, 1200, QImage::Format_RGB32);
+        quint32 x = 7u + quint32(i);
+        for (int y = 0; y < photo.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
+            for (int px = 0; px < photo.width(); ++px) {
+                x = x * 1664525u + 1013904223u;
+                line[px] = qRgb(px / 7 + int(x >> 28), y / 5 + int((x >> 20) & 15), i * 6);
+            }
+        }
+        photos << dir.file(QStringLiteral("员工%1.jpg").arg(i));
+        photo.save(photos.last(), "JPG", 85);
+    }
+    RunReportData report;
+    report.title = QStringLiteral("年会抽奖");
+    report.startTime = QStringLiteral("2027-01-05 19:30:00");
+    for (int c = 0, n = 0; n < winners; ++c) {
+        ReportClass cls{c, QStringLiteral("第%1等奖").arg(c + 1), {}};
+        for (int i = 0; i < qMax(3, winners / 10) && n < winners; ++i, ++n)
+            cls.winners.append({photos.at(n % photos.size()), QStringLiteral("员工%1").arg(n), n == 1});
+        report.classes.append(cls);
+    }
+    const QString pdf = dir.file(QStringLiteral("报告.pdf"));
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    if (state.range(1) > 0)
+        QThreadPool::globalInstance()->setMaxThreadCount(int(state.range(1)));
+    for (auto _ : state) {
+        if (!ReportRenderer::writePdf(pdf, report, QStringLiteral("2027-01-06 08:00:00"))) {
+            state.SkipWithError("report failed");
+            break;
+        }
+    }
+    QThreadPool::globalInstance()->setMaxThreadCount(threads);
+    state.counters["fileMB"] = double(QFileInfo(pdf).size()) / (1024 * 1024);
+}
+BENCHMARK(BM_ReportPdf)
+    ->ArgNames({"winners", "threads"})
+    ->ArgsProduct({{30, 3000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 int main(int argc, char **argv)
 {

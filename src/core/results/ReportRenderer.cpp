@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <utility>
 
@@ -135,16 +136,23 @@ QPageLayout ReportRenderer::pageLayout()
         QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter);
 }
 
-QImage ReportRenderer::thumbnail(const QString &photo, int side)
+QList<QImage> ReportRenderer::thumbnails(const QStringList &photos)
 {
-    const QSize box(side, side);
-    const PhotoCache::Photo decoded = PhotoCache::decode(AppDir::resolve(photo), box, 0);
-    if (decoded.status == PhotoCache::Status::Ready)
-        return decoded.image;
-    // A photo moved away since the draw cannot be read either.
-    if (m_error.isNull())
-        m_error = PhotoCache::errorPhoto(box, 0).image;
-    return m_error;
+    // Reading the photos is nearly all the work: the photos of a page are read side by side.
+    const QSize box(kThumbnailSide, kThumbnailSide);
+    QList<QImage> images = QtConcurrent::blockingMapped<QList<QImage>>(photos, [box](const QString &photo) {
+        const PhotoCache::Photo decoded = PhotoCache::decode(AppDir::resolve(photo), box, 0);
+        return decoded.status == PhotoCache::Status::Ready ? decoded.image : QImage();
+    });
+    for (QImage &image : images) {
+        if (!image.isNull())
+            continue;
+        // A photo moved away since the draw cannot be read either.
+        if (m_error.isNull())
+            m_error = PhotoCache::errorPhoto(box, 0).image;
+        image = m_error;
+    }
+    return images;
 }
 
 bool ReportRenderer::render(QPainter &p, QPagedPaintDevice &device, const Progress &progress)
@@ -161,6 +169,14 @@ bool ReportRenderer::render(QPainter &p, QPagedPaintDevice &device, const Progre
     for (int pageNo = 0; pageNo < pages.size(); ++pageNo) {
         if (pageNo > 0 && !device.newPage())
             return false;
+        QStringList photos;
+        for (const Block &b : pages.at(pageNo)) {
+            const QList<ReportWinner> &winners = m_report.classes.value(b.cls).winners;
+            for (int i = b.first; b.kind == Block::Row && i < qMin(int(winners.size()), b.first + m.columns); ++i)
+                photos << winners.at(i).photo;
+        }
+        const QList<QImage> images = thumbnails(photos);
+        int shown = 0;
         for (const Block &b : pages.at(pageNo)) {
             p.setPen(ink);
             switch (b.kind) {
@@ -207,7 +223,7 @@ bool ReportRenderer::render(QPainter &p, QPagedPaintDevice &device, const Progre
                     const ReportWinner &w = cls.winners.at(i);
                     const qreal left = (i - b.first) * m.cellW;
                     const QRectF box(left + (m.cellW - m.photoSide) / 2, b.top + m.mm, m.photoSide, m.photoSide);
-                    const QImage image = thumbnail(w.photo, kThumbnailSide);
+                    const QImage &image = images.at(shown++);
                     QSizeF shown = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
                     const QRectF target(box.center().x() - shown.width() / 2, box.bottom() - shown.height(),
                         shown.width(), shown.height());

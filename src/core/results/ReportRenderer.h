@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -43,7 +44,8 @@ public:
         QString *error = nullptr, const Progress &progress = {});
 
 private:
-    QImage thumbnail(const QString &photo, int side);
+    /// The thumbnails of `photos`, the error picture for each that cannot be read.
+    QList<QImage> thumbnails(const QStringList &photos);
 
     RunReportData m_report;
     QString m_printedAt;
