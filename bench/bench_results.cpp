@@ -149,8 +149,11 @@ struct Windows
     QComboBox *cb() const { return view()->findChild<QComboBox *>(QStringLiteral("cb")); }
     QTableWidget *sg() const { return view()->findChild<QTableWidget *>(QStringLiteral("sg")); }
     QPushButton *button(const char *name) const { return view()->findChild<QPushButton *>(QLatin1String(name)); }
+    /// Opens the results window on the main window's activity, as the main window does.
     bool open() const
     {
+        TfrmWin *win = AppWindows::main();
+        view()->setActivity(&win->store(), win->activityNo());
         view()->show();
         const bool exposed = QTest::qWaitForWindowExposed(view());
         QApplication::processEvents();

@@ -1,22 +1,25 @@
 #include "dialogs/PrintDialog.h"
 
+#include "dialogs/DialogSeam.h"
+
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QQueue>
 
 namespace ld::gui {
 
 namespace {
-bool g_testMode = false;
-QQueue<QString> g_answers; // a PDF file to print into, or empty for a cancel
-int g_shown = 0;
+struct Asked
+{
+};
+// The answer is a PDF file to print into; an empty one cancels.
+DialogSeam<QString, Asked> g_seam;
 } // namespace
 
 bool PrintDialog::execute(QWidget *parent, QPrinter &printer)
 {
-    if (g_testMode || !g_answers.isEmpty()) {
-        ++g_shown;
-        const QString file = g_answers.isEmpty() ? QString() : g_answers.dequeue();
+    std::optional<QString> answer;
+    if (g_seam.intercept({}, answer)) {
+        const QString file = answer.value_or(QString());
         if (file.isEmpty())
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -34,28 +37,27 @@ bool PrintDialog::execute(QWidget *parent, QPrinter &printer)
 
 void PrintDialog::setTestMode(bool on)
 {
-    g_testMode = on;
+    g_seam.setTestMode(on);
 }
 
 void PrintDialog::setNextAccept(const QString &pdfFile)
 {
-    g_answers.enqueue(pdfFile);
+    g_seam.queue(pdfFile);
 }
 
 void PrintDialog::setNextCancel()
 {
-    g_answers.enqueue(QString());
+    g_seam.queue(QString());
 }
 
 int PrintDialog::shownCount()
 {
-    return g_shown;
+    return int(g_seam.history().size());
 }
 
 void PrintDialog::clearHistory()
 {
-    g_shown = 0;
-    g_answers.clear();
+    g_seam.clear();
 }
 
 } // namespace ld::gui
