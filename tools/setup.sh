@@ -11,11 +11,12 @@ DEB_PACKAGES=(
   libqt6sql6-sqlite libqt6svg6
   libfluidsynth-dev timgm6mb-soundfont
   gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
-  fonts-noto-cjk
+  fonts-noto-cjk fonts-wqy-microhei
   xvfb xauth pulseaudio libfreexl-dev python3-xlrd libbenchmark-dev
   sqlite3 libsqlite3-dev clang libclang-rt-14-dev clang-format
   gstreamer1.0-tools
   libxcb1-dev
+  poppler-utils
 )
 
 # Node.js may come from elsewhere with its own npm; Debian's npm conflicts with such a nodejs.

@@ -1,6 +1,7 @@
 #include "RunRows.h"
 #include "TestSupport.h"
 #include "dialogs/MessageBox.h"
+#include "dialogs/PrintDialog.h"
 #include "dialogs/SaveDialog.h"
 #include "mainwindow/TfrmWin.h"
 #include "results/ResultsExport.h"
@@ -13,7 +14,10 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -60,17 +64,23 @@ struct Fixture
             texts << cb()->itemText(i);
         return texts;
     }
+    void setActivity() const
+    {
+        TfrmWin *win = AppWindows::main();
+        const Activity activity = win->currentActivity();
+        view()->setActivity(&win->store(), win->activityNo(), activity.title, activity.subtitle);
+    }
     /// Opens the results window on the main window's activity, as the main window does.
     bool open() const
     {
-        view()->setActivity(&AppWindows::main()->store(), AppWindows::main()->activityNo());
+        setActivity();
         view()->show();
         return QTest::qWaitForWindowExposed(view());
     }
     void reopen() const
     {
         view()->hide();
-        view()->setActivity(&AppWindows::main()->store(), AppWindows::main()->activityNo());
+        setActivity();
         view()->show();
     }
     /// The operator picks entry i of the run chooser.
@@ -111,6 +121,8 @@ private slots:
         MessageBox::clearHistory();
         SaveDialog::setTestMode(true);
         SaveDialog::clearHistory();
+        PrintDialog::setTestMode(true);
+        PrintDialog::clearHistory();
     }
     void activityWithoutRuns();
     void runShownByClassNewestFirst();
@@ -121,6 +133,8 @@ private slots:
     void damagedPhotoInPreview_data();
     void damagedPhotoInPreview();
     void exportsOfTheRunShown();
+    void reportAndPrintOfTheRunShown();
+    void buttonsSideBySide();
 };
 
 void TestFrmview::activityWithoutRuns()
@@ -133,7 +147,7 @@ void TestFrmview::activityWithoutRuns()
     QVERIFY(f.open());
 
     QCOMPARE(f.view()->windowTitle(), QStringLiteral("查看抽奖结果"));
-    QCOMPARE(f.view()->size(), QSize(781, 538));
+    QCOMPARE(f.view()->size(), QSize(969, 538));
     QCOMPARE(f.cb()->count(), 0);
     QVERIFY(f.view()->runIds().isEmpty());
     QCOMPARE(f.header(1), QStringLiteral("    奖项"));
@@ -141,10 +155,11 @@ void TestFrmview::activityWithoutRuns()
     QCOMPARE(f.sg()->rowCount(), 0);
     QVERIFY(!f.child<QWidget>("Panel1")->isVisible());
 
-    for (const char *b : {"RzBitBtn4", "RzBitBtn1", "RzBitBtn2"})
+    for (const char *b : {"RzBitBtn4", "RzBitBtn1", "RzBitBtn2", "btnReport", "btnPrint"})
         f.button(b)->click();
     QVERIFY(MessageBox::history().isEmpty());
     QVERIFY(SaveDialog::history().isEmpty());
+    QCOMPARE(PrintDialog::shownCount(), 0);
 
     f.view()->hide();
     QTimer::singleShot(0, f.view(), [&f] { f.button("RzBitBtn3")->click(); });
@@ -214,11 +229,12 @@ void TestFrmview::deletingNewestOfThreeRuns()
     QCOMPARE(f.sg()->rowCount(), 0);
     QCOMPARE(f.header(1), QStringLiteral(" 奖项"));
 
-    // Nothing selected: exports and deletion do nothing.
+    // Nothing selected: exports, reports and deletion do nothing.
     MessageBox::clearHistory();
-    for (const char *b : {"RzBitBtn1", "RzBitBtn2", "RzBitBtn4"})
+    for (const char *b : {"RzBitBtn1", "RzBitBtn2", "RzBitBtn4", "btnReport", "btnPrint"})
         f.button(b)->click();
     QVERIFY(SaveDialog::history().isEmpty());
+    QCOMPARE(PrintDialog::shownCount(), 0);
     QVERIFY(MessageBox::history().isEmpty());
 
     // The entries still lead to their own runs.
@@ -413,6 +429,103 @@ void TestFrmview::exportsOfTheRunShown()
     f.button("RzBitBtn2")->click();
     QCOMPARE(MessageBox::history().size(), 1);
     QCOMPARE(MessageBox::history().at(0).caption, QStringLiteral("错误"));
+}
+
+void TestFrmview::reportAndPrintOfTheRunShown()
+{
+    Fixture f;
+    TfrmWin *win = AppWindows::main();
+    // The title as the operator has typed it, not yet saved.
+    win->findChild<QLineEdit *>(QStringLiteral("edtTitle"))->setText(QStringLiteral("春节联欢会"));
+    win->findChild<QLineEdit *>(QStringLiteral("edtSubTitle"))->setText(QStringLiteral("幸运大抽奖"));
+    const int older = insertRun(f.db(), 1, QStringLiteral("2027-01-05 09:00:00"));
+    insertWinner(f.db(), older, 0, QStringLiteral("一等奖"), f.dir.file(QStringLiteral("旧人.jpg")));
+    const int run = insertRun(f.db(), 1, QStringLiteral("2027-01-06 19:30:00"));
+    const QStringList names{QStringLiteral("马超"), QStringLiteral("黄磊"), QStringLiteral("周婷")};
+    for (int i = 0; i < names.size(); ++i) {
+        QImage photo(60 + 20 * i, 80, QImage::Format_RGB32);
+        photo.fill(QColor::fromHsv(100 * i, 150, 200));
+        QVERIFY(photo.save(f.dir.file(names.at(i) + QStringLiteral(".jpg"))));
+        insertWinner(f.db(), run, i == 2 ? 0 : 1, i == 2 ? QStringLiteral("一等奖") : QStringLiteral("二等奖"),
+            f.dir.file(names.at(i) + QStringLiteral(".jpg")));
+    }
+    QVERIFY(f.open());
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    auto textOf = [&pdftotext](const QString &pdf) {
+        QProcess p;
+        p.start(pdftotext, {pdf, QStringLiteral("-")});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+
+    // The report: ".pdf" appended as the exports append theirs; cancelled, nothing written.
+    SaveDialog::setNextCancel();
+    f.button("btnReport")->click();
+    SaveDialog::setNextFileName(f.dir.file(QStringLiteral("报告")));
+    f.button("btnReport")->click();
+    SaveDialog::setNextFileName(f.dir.file(QStringLiteral("副本.Pdf")));
+    f.button("btnReport")->click();
+    SaveDialog::setNextFileName(f.dir.file(QStringLiteral("missing/报告")));
+    f.button("btnReport")->click();
+    const auto asked = SaveDialog::history();
+    QCOMPARE(asked.size(), 4);
+    for (const auto &a : asked) {
+        QCOMPARE(a.name, QStringLiteral("sdPdf"));
+        QCOMPARE(a.filter, QStringLiteral("PDF文件(*.pdf)"));
+    }
+    QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("*.pdf"), QStringLiteral("*.Pdf")}, QDir::Files),
+        (QStringList{QStringLiteral("副本.Pdf"), QStringLiteral("报告.pdf")}));
+    QVERIFY(readAll(f.dir.file(QStringLiteral("报告.pdf"))).startsWith("%PDF"));
+    QCOMPARE(MessageBox::history().size(), 1);
+    QCOMPARE(MessageBox::history().at(0).caption, QStringLiteral("错误"));
+    QVERIFY(MessageBox::history().at(0).text.contains(QStringLiteral("missing")));
+
+    // Printing: the print dialog decides; cancelled, nothing printed.
+    PrintDialog::setNextCancel();
+    f.button("btnPrint")->click();
+    PrintDialog::setNextAccept(f.dir.file(QStringLiteral("printed.pdf")));
+    f.button("btnPrint")->click();
+    QCOMPARE(PrintDialog::shownCount(), 2);
+    QVERIFY(readAll(f.dir.file(QStringLiteral("printed.pdf"))).startsWith("%PDF"));
+    QCOMPARE(MessageBox::history().size(), 1);
+
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed: the pages were not read back");
+    for (const QString &pdf : {f.dir.file(QStringLiteral("报告.pdf")), f.dir.file(QStringLiteral("printed.pdf"))}) {
+        const QString text = textOf(pdf);
+        for (const QString &expected :
+            QStringList{QStringLiteral("春节联欢会"), QStringLiteral("幸运大抽奖"),
+                QStringLiteral("2027-01-06 19:30:00"), QStringLiteral("一等奖"), QStringLiteral("二等奖")}
+                + names)
+            QVERIFY2(text.contains(expected), qPrintable(expected));
+        QVERIFY(!text.contains(QStringLiteral("旧人")));
+    }
+}
+
+void TestFrmview::buttonsSideBySide()
+{
+    Fixture f;
+    QVERIFY(f.open());
+    QCOMPARE(f.button("btnReport")->text(), QStringLiteral("生成报告"));
+    QCOMPARE(f.button("btnPrint")->text(), QStringLiteral("打印"));
+    // The report buttons follow the exports; nothing in the top panel overlaps, all of it shows.
+    QCOMPARE(f.button("btnReport")->geometry().left() > f.button("RzBitBtn2")->geometry().right(), true);
+    QCOMPARE(f.button("btnPrint")->geometry().left() > f.button("btnReport")->geometry().right(), true);
+    const QWidget *panel = f.child<QWidget>("RzPanel1");
+    const QList<QWidget *> controls = panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(controls.size(), 8);
+    for (const QWidget *a : controls) {
+        QVERIFY2(panel->rect().contains(a->geometry()), qPrintable(a->objectName()));
+        for (const QWidget *b : controls)
+            QVERIFY2(a == b || !a->geometry().intersects(b->geometry()),
+                qPrintable(a->objectName() + QLatin1Char('/') + b->objectName()));
+    }
+    // The new buttons show their icon and text whole.
+    for (const char *name : {"btnReport", "btnPrint"}) {
+        QPushButton *b = f.button(name);
+        QVERIFY2(b->sizeHint().width() <= b->width(),
+            qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(name)).arg(b->sizeHint().width()).arg(b->width())));
+    }
 }
 
 QTEST_MAIN(TestFrmview)

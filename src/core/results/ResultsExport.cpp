@@ -85,6 +85,11 @@ QString xlsFileName(const QString &chosen)
     return withExtension(chosen, QStringLiteral(".xls"));
 }
 
+QString pdfFileName(const QString &chosen)
+{
+    return withExtension(chosen, QStringLiteral(".pdf"));
+}
+
 bool writeText(QIODevice &device, const QList<ResultRow> &rows)
 {
     return TextCodec::writeGbkLines(device, textLines(rows));

@@ -24,6 +24,8 @@ QStringList textLines(const QList<ResultRow> &rows);
 QString textFileName(const QString &chosen);
 /// The same rule with ".xls".
 QString xlsFileName(const QString &chosen);
+/// The same rule with ".pdf", for the printable report.
+QString pdfFileName(const QString &chosen);
 
 /// The text export in GBK with CR LF. False when the device refused a byte.
 bool writeText(QIODevice &device, const QList<ResultRow> &rows);

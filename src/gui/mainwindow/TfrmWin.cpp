@@ -332,7 +332,8 @@ void TfrmWin::btnStartClick()
 void TfrmWin::btnViewClick()
 {
     if (m_dialogs.view) {
-        m_dialogs.view->setActivity(m_store.get(), m_activityNo);
+        const Activity activity = currentActivity();
+        m_dialogs.view->setActivity(m_store.get(), m_activityNo, activity.title, activity.subtitle);
         m_dialogs.view->exec();
     }
 }

@@ -2,11 +2,15 @@
 #include "ui_Tfrmview.h"
 
 #include "dialogs/MessageBox.h"
+#include "dialogs/PrintDialog.h"
 #include "dialogs/SaveDialog.h"
 #include "photos/PictureCheck.h"
 #include "platform/AppDir.h"
+#include "platform/Clock.h"
 #include "platform/MemoryStatus.h"
+#include "results/ReportRenderer.h"
 #include "results/ResultsExport.h"
+#include "results/RunReport.h"
 
 #include <QAbstractItemView>
 #include <QBuffer>
@@ -15,7 +19,10 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QPainter>
+#include <QPrinter>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QShowEvent>
 #include <QStyle>
 
@@ -23,10 +30,11 @@ namespace ld::gui {
 
 namespace {
 // The form as designed; the photo panel and the return button keep their distances to the
-// window's edges when it is resized.
-constexpr QSize kDesignSize(781, 538);
-constexpr QRect kPanel1(568, 344, 201, 145);
-constexpr int kReturnButtonX = 672;
+// window's edges when it is resized. The report buttons beside the exports make it wider than
+// the form of the export buttons alone.
+constexpr QSize kDesignSize(969, 538);
+constexpr QRect kPanel1(756, 344, 201, 145);
+constexpr int kReturnButtonX = 860;
 // Photos are decoded no larger than this; the panel stretches them anyway.
 constexpr int kPreviewMaxSide = 1600;
 
@@ -35,6 +43,41 @@ QTableWidgetItem *textItem(const QString &text)
     auto *item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     return item;
+}
+
+/// A page with a picture on it, for "生成报告".
+QIcon reportIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x55, 0x55, 0x55), 1));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF(
+        {QPointF(2.5, 0.5), QPointF(10.5, 0.5), QPointF(13.5, 3.5), QPointF(13.5, 15.5), QPointF(2.5, 15.5)}));
+    p.fillRect(QRectF(4.5, 3.5, 6, 5), QColor(0x3c, 0x8d, 0xd8));
+    p.fillRect(QRectF(4.5, 10, 7, 1), QColor(0x88, 0x88, 0x88));
+    p.fillRect(QRectF(4.5, 12.5, 7, 1), QColor(0x88, 0x88, 0x88));
+    return QIcon(pixmap);
+}
+
+/// A printer with a sheet in it, for "打印".
+QIcon printerIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x55, 0x55, 0x55), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 0.5, 7, 5));
+    p.setBrush(QColor(0x9a, 0xa4, 0xae));
+    p.drawRoundedRect(QRectF(0.5, 5.5, 15, 7), 1.5, 1.5);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(3.5, 10.5, 9, 5));
+    p.fillRect(QRectF(12, 7, 2, 1.5), QColor(0x40, 0xc0, 0x40));
+    return QIcon(pixmap);
 }
 
 /// The narrow first column is a fixed column: it looks like the header.
@@ -58,6 +101,8 @@ Tfrmview::Tfrmview(QWidget *parent)
 
     ui->RzBitBtn1->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     ui->RzBitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    ui->btnReport->setIcon(reportIcon());
+    ui->btnPrint->setIcon(printerIcon());
     ui->RzBitBtn4->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     ui->RzBitBtn3->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
@@ -91,6 +136,8 @@ Tfrmview::Tfrmview(QWidget *parent)
     connect(ui->RzBitBtn2, &QPushButton::clicked, this, &Tfrmview::RzBitBtn2Click);
     connect(ui->RzBitBtn3, &QPushButton::clicked, this, &Tfrmview::RzBitBtn3Click);
     connect(ui->RzBitBtn4, &QPushButton::clicked, this, &Tfrmview::RzBitBtn4Click);
+    connect(ui->btnReport, &QPushButton::clicked, this, &Tfrmview::btnReportClick);
+    connect(ui->btnPrint, &QPushButton::clicked, this, &Tfrmview::btnPrintClick);
 }
 
 Tfrmview::~Tfrmview() = default;
@@ -119,10 +166,12 @@ void Tfrmview::placeFloatingControls()
     ui->RzBitBtn3->move(kReturnButtonX + grow.width(), ui->RzBitBtn3->y());
 }
 
-void Tfrmview::setActivity(Store *store, int activityNo)
+void Tfrmview::setActivity(Store *store, int activityNo, const QString &title, const QString &subtitle)
 {
     m_store = store;
     m_activityNo = activityNo;
+    m_title = title;
+    m_subtitle = subtitle;
 }
 
 void Tfrmview::FormActivate()
@@ -284,6 +333,75 @@ void Tfrmview::RzBitBtn2Click()
     QString error;
     if (!ResultsExport::saveXls(ResultsExport::xlsFileName(chosen), gridRows(), &error))
         MessageBox::error(this, QStringLiteral("错误"), error);
+}
+
+RunReportData Tfrmview::selectedRunReport(int runId) const
+{
+    RunReportData report = RunReport::read(*m_store, runId);
+    report.title = m_title;
+    report.subtitle = m_subtitle;
+    return report;
+}
+
+bool Tfrmview::paintReport(const std::function<bool(const ReportRenderer::Progress &)> &paint, int winners)
+{
+    // Every winner's photo is read: a large run takes a while, and the operator may stop it.
+    QProgressDialog progress(QStringLiteral("正在生成报告……"), QStringLiteral("取消"), 0, qMax(1, winners), this);
+    progress.setWindowTitle(QStringLiteral("生成报告"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    progress.setAutoClose(false);
+    const bool done = paint([&progress](int n, int) {
+        progress.setValue(n);
+        return !progress.wasCanceled();
+    });
+    progress.close();
+    return done;
+}
+
+void Tfrmview::btnReportClick()
+{
+    const int runId = selectedRunId();
+    if (runId < 0 || !m_store)
+        return;
+    const QString chosen = SaveDialog::getSaveFileName(this, QStringLiteral("sdPdf"), QStringLiteral("PDF文件(*.pdf)"));
+    if (chosen.isEmpty())
+        return;
+    const RunReportData report = selectedRunReport(runId);
+    QString error;
+    paintReport(
+        [&](const ReportRenderer::Progress &progress) {
+            return ReportRenderer::writePdf(ResultsExport::pdfFileName(chosen), report, NowText(), &error, progress);
+        },
+        report.winnerCount());
+    // A report the operator stopped leaves no file and needs no message.
+    if (!error.isEmpty())
+        MessageBox::error(this, QStringLiteral("错误"), error);
+}
+
+void Tfrmview::btnPrintClick()
+{
+    const int runId = selectedRunId();
+    if (runId < 0 || !m_store)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(ReportRenderer::pageLayout());
+    printer.setDocName(QStringLiteral("开奖结果"));
+    if (!PrintDialog::execute(this, printer))
+        return;
+    const RunReportData report = selectedRunReport(runId);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        MessageBox::error(this, QStringLiteral("错误"), QStringLiteral("无法打印：打印机不可用。"));
+        return;
+    }
+    ReportRenderer renderer(report, NowText());
+    const bool printed = paintReport(
+        [&](const ReportRenderer::Progress &progress) { return renderer.render(painter, printer, progress); },
+        report.winnerCount());
+    if (!printed)
+        printer.abort();
+    painter.end();
 }
 
 void Tfrmview::RzBitBtn3Click()

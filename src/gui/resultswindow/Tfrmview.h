@@ -1,10 +1,12 @@
 #pragma once
 
+#include "results/ReportRenderer.h"
 #include "results/RunResults.h"
 
 #include <QDialog>
 #include <QList>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -31,8 +33,10 @@ public:
     explicit Tfrmview(QWidget *parent = nullptr);
     ~Tfrmview() override;
 
-    /// The store and the activity whose runs the next opening lists.
-    void setActivity(Store *store, int activityNo);
+    /// The store and the activity whose runs the next opening lists; the activity's title and
+    /// subtitle as the operator has them head the printed report.
+    void setActivity(
+        Store *store, int activityNo, const QString &title = QString(), const QString &subtitle = QString());
 
     /// The run ids of the chooser's entries, entry i belonging to id i.
     QList<int> runIds() const { return m_runIds; }
@@ -51,6 +55,10 @@ public slots:
     void RzBitBtn2Click();
     void RzBitBtn3Click();
     void RzBitBtn4Click();
+    /// "生成报告": the printable report of the run shown, as a PDF file.
+    void btnReportClick();
+    /// "打印": the same pages on a printer chosen in the system's print dialog.
+    void btnPrintClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -62,12 +70,18 @@ private:
     void placeFloatingControls();
     /// The run of the selected entry, or -1 when none is selected.
     int selectedRunId() const;
+    /// The report of run `runId` with the current activity's title and subtitle.
+    RunReportData selectedRunReport(int runId) const;
+    /// Runs `paint` with a progress dialog the operator can cancel; its result.
+    bool paintReport(const std::function<bool(const ReportRenderer::Progress &)> &paint, int winners);
 
     std::unique_ptr<Ui::Tfrmview> ui;
     QProgressBar *m_memory = nullptr;
     QList<int> m_runIds;
     Store *m_store = nullptr;
     int m_activityNo = 1;
+    QString m_title;
+    QString m_subtitle;
 };
 
 } // namespace ld::gui
