@@ -1,6 +1,7 @@
 #include "results/RunReport.h"
 
 #include "draw/DrawLayout.h"
+#include "draw/DrawTexts.h"
 #include "store/Store.h"
 
 #include <QSqlQuery>
@@ -22,7 +23,7 @@ namespace RunReport {
 
 QString absentMark()
 {
-    return QStringLiteral("（弃奖）");
+    return DrawTexts::absentMark();
 }
 
 RunReportData read(Store &store, int runId)
