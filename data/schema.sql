@@ -59,7 +59,8 @@ CREATE TABLE w_rundetail (
   classid INTEGER,
   classname VARCHAR(50),
   bingoperson VARCHAR(255),
-  personline INTEGER
+  personline INTEGER,
+  absent INTEGER DEFAULT 0
 );
 
 CREATE INDEX w_rundetail_runid ON w_rundetail(runid);

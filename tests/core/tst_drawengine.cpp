@@ -136,6 +136,26 @@ struct Draw
         return out;
     }
 
+    QVector<int> absentOfRun(int runId)
+    {
+        QVector<int> out;
+        for (const QVariantList &r :
+            rows(QStringLiteral("select personline from w_rundetail where runid=%1 and absent=1 order by id")
+                     .arg(runId)))
+            out << r.first().toInt();
+        return out;
+    }
+    /// Rows of the run as "classid|personline|absent", in order.
+    QStringList detail(int runId)
+    {
+        QStringList out;
+        for (const QVariantList &r :
+            rows(QStringLiteral("select classid,personline,absent from w_rundetail where runid=%1 order by id")
+                     .arg(runId)))
+            out << QStringLiteral("%1|%2|%3").arg(r.at(0).toInt()).arg(r.at(1).toInt()).arg(r.at(2).toInt());
+        return out;
+    }
+
     TempAppDir dir;
     MockClock clock;
     Store store;
@@ -173,6 +193,15 @@ private slots:
     void shortOfCandidates();
     void failedRecordingWritesNothing_data();
     void failedRecordingWritesNothing();
+    void redrawAbsentWinner_data();
+    void redrawAbsentWinner();
+    void redrawTakesClassPresetsFirst();
+    void redrawRefusedWhenNobodyIsLeft();
+    void redrawOfferKeepsTheDrawBusy();
+    void redrawRefusals();
+    void failedRedrawStoresNothing();
+    void resumeAfterRedraw();
+    void repairCountsTheSlotOnce();
 };
 
 void TestDrawEngine::newRunIsRecorded()
@@ -691,6 +720,295 @@ void TestDrawEngine::failedRecordingWritesNothing()
     QCOMPARE(retry.runState.curBingoNum, 4);
     QVERIFY(setOf(ok.winners + retry.winners).contains({5, 6, 7}));
     QCOMPARE(d.winnersOfRun(runId), ok.winners + retry.winners);
+}
+
+void TestDrawEngine::redrawAbsentWinner_data()
+{
+    QTest::addColumn<bool>("allowRepeat");
+    QTest::addColumn<int>("photoCount");
+    // The lower class takes three winners, the higher one two; the second of those is absent.
+    // With repeats off one candidate is left who has not won; with them on, only the three
+    // winners of the lower class are off the screen.
+    QTest::newRow("repeats off: the one who has not won") << false << 6;
+    QTest::newRow("repeats on: a winner of the lower class") << true << 5;
+}
+
+void TestDrawEngine::redrawAbsentWinner()
+{
+    QFETCH(bool, allowRepeat);
+    QFETCH(int, photoCount);
+    Draw d(21);
+    d.candidates = photos(photoCount);
+    d.settings.allowRepeat = allowRepeat;
+    d.settings.classes = {cls("一等奖", 2, 2), cls("二等奖", 3, 3)};
+    d.open();
+    const int runId = d.engine->currentRunId();
+    const StopResult lower = d.startAndStop();
+    QCOMPARE(lower.winners.size(), 3);
+    QVERIFY(d.start().rolling);
+    const StopResult higher = d.stop();
+    QCOMPARE(higher.winners.size(), 2);
+    if (!allowRepeat)
+        QVERIFY(!setOf(higher.winners).intersects(setOf(lower.winners)));
+    const QStringList rowsBefore = d.detail(runId);
+
+    QSet<int> expected;
+    for (int p = 0; p < photoCount; ++p) {
+        if (!higher.winners.contains(p) && (allowRepeat || !lower.winners.contains(p)))
+            expected << p;
+    }
+    QCOMPARE(expected.size(), allowRepeat ? 3 : 1);
+
+    const RedrawResult r = d.engine->redrawAbsent(1);
+    QVERIFY2(r.redrawn, qPrintable(r.message));
+    QCOMPARE(r.cell, 1);
+    QCOMPARE(r.absentLine, higher.winners.at(1));
+    QCOMPARE(r.absentPath, photo(r.absentLine));
+    QVERIFY(expected.contains(r.replacement));
+    QCOMPARE(r.replacementPath, photo(r.replacement));
+    QVERIFY(r.rolled.contains(r.replacement));
+    QVERIFY(!r.rolled.contains(r.absentLine));
+    QVERIFY(!r.rolled.contains(higher.winners.at(0)));
+
+    // The winner's row stays, marked; the replacement's row follows; the counters stay.
+    QCOMPARE(d.detail(runId),
+        QStringList(rowsBefore.mid(0, 4))
+            << QStringLiteral("0|%1|1").arg(r.absentLine) << QStringLiteral("0|%1|0").arg(r.replacement));
+    QCOMPARE(r.runState.curClass, 0);
+    QCOMPARE(r.runState.curBingoNum, 2);
+    QCOMPARE(d.rows(QStringLiteral("select curclass,curbingonum from w_run where id=%1").arg(runId)),
+        QList<QVariantList>({{0, 2}}));
+    QCOMPARE(d.engine->screenPicks(), QVector<int>({higher.winners.at(0), r.replacement}));
+    QVERIFY(d.engine->isAbsent(r.absentLine));
+    QVERIFY(d.engine->hasWon(r.replacement));
+
+    // The announcement runs; then the draw goes on, and its end counts the slot once.
+    QCOMPARE(d.engine->pressState(), PressState::Busy);
+    d.engine->finishRedraw();
+    QCOMPARE(d.engine->pressState(), PressState::Idle);
+    QCOMPARE(d.start().classView.kind, ClassView::Ended);
+}
+
+void TestDrawEngine::redrawTakesClassPresetsFirst()
+{
+    Draw d(5);
+    d.candidates = photos(20);
+    d.settings.classes = {cls("一等奖", 1, 1), cls("二等奖", 4, 2)};
+    QVERIFY(writeAll(d.dir.file("bingo1.txt"), "[二等奖]\r\np003\r\np007\r\np011\r\n[一等奖]\r\np015\r\n"));
+    d.open();
+    const StopResult stop = d.startAndStop();
+    QCOMPARE(stop.winners.size(), 2);
+    const QSet<int> presets = {3, 7, 11};
+    QVERIFY(presets.contains(setOf(stop.winners)));
+    const int third = *(presets - setOf(stop.winners)).cbegin();
+
+    // The class's preset winner not drawn yet takes the slot, as at a stop.
+    const RedrawResult first = d.engine->redrawAbsent(0);
+    QVERIFY(first.redrawn);
+    QCOMPARE(first.replacement, third);
+    QVERIFY(d.engine->classPresets().isEmpty());
+    d.engine->finishRedraw();
+
+    // No preset winner of the class is left: chance decides, never for another class's.
+    const RedrawResult second = d.engine->redrawAbsent(1);
+    QVERIFY(second.redrawn);
+    QVERIFY(!presets.contains(second.replacement));
+    QVERIFY(second.replacement != 15);
+    d.engine->finishRedraw();
+    QCOMPARE(d.absentOfRun(d.engine->currentRunId()), stop.winners);
+}
+
+void TestDrawEngine::redrawRefusedWhenNobodyIsLeft()
+{
+    Draw d;
+    d.candidates = photos(4);
+    d.settings.classes = {cls("一等奖", 3, 3)};
+    d.open();
+    const int runId = d.engine->currentRunId();
+    const StopResult stop = d.startAndStop();
+    const RedrawResult last = d.engine->redrawAbsent(2);
+    QVERIFY(last.redrawn);
+    QCOMPARE(setOf(stop.winners + QVector<int>{last.replacement}), QSet<int>({0, 1, 2, 3}));
+    d.engine->finishRedraw();
+    const QStringList rowsBefore = d.detail(runId);
+
+    // The last candidate has been drawn: nobody can take another slot, and nothing changes.
+    const RedrawResult none = d.engine->redrawAbsent(0);
+    QVERIFY(!none.redrawn);
+    QCOMPARE(
+        none.message, DrawTexts::redrawNobodyLeft(QStringLiteral("p%1").arg(stop.winners.at(0), 3, 10, QChar(u'0'))));
+    QCOMPARE(none.messageCaption, DrawTexts::hintCaption());
+    QCOMPARE(d.detail(runId), rowsBefore);
+    QCOMPARE(d.engine->pressState(), PressState::Idle);
+    QVERIFY(!d.engine->isAbsent(stop.winners.at(0)));
+    QCOMPARE(d.engine->screenPicks().at(0), stop.winners.at(0));
+}
+
+void TestDrawEngine::redrawOfferKeepsTheDrawBusy()
+{
+    Draw d;
+    d.candidates = photos(10);
+    d.settings.classes = {cls("一等奖", 4, 2)};
+    d.open();
+    const int runId = d.engine->currentRunId();
+    const StopResult stop = d.startAndStop();
+
+    const RedrawOffer offer = d.engine->offerRedraw(1);
+    QVERIFY(offer.offered);
+    const QString name = QStringLiteral("p%1").arg(stop.winners.at(1), 3, 10, QChar(u'0'));
+    QCOMPARE(offer.name, name);
+    QCOMPARE(offer.question, QStringLiteral("「") + name + QStringLiteral("」不在现场，弃奖并重新抽取一人？"));
+    // While the operator answers, the draw keys, ticks, ESC and other cells do nothing.
+    d.clock.advanceMs(1500);
+    QCOMPARE(d.engine->press(), PressAction::Ignored);
+    QVERIFY(!d.engine->tick().rolling);
+    QVERIFY(!d.engine->close().closed);
+    QVERIFY(!d.engine->offerRedraw(0).offered);
+    QVERIFY(!d.engine->redrawAbsent(0).redrawn);
+
+    // No: nothing has changed and the draw goes on.
+    d.engine->declineRedraw();
+    QCOMPARE(d.engine->pressState(), PressState::Idle);
+    QCOMPARE(d.absentOfRun(runId), QVector<int>());
+    QCOMPARE(d.winnersOfRun(runId), stop.winners);
+    QCOMPARE(d.engine->screenPicks(), stop.winners);
+
+    // Yes after the offer redraws the offered cell.
+    QVERIFY(d.engine->offerRedraw(1).offered);
+    const RedrawResult r = d.engine->redrawAbsent(1);
+    QVERIFY(r.redrawn);
+    QCOMPARE(d.absentOfRun(runId), QVector<int>({stop.winners.at(1)}));
+    d.engine->finishRedraw();
+    d.clock.advanceMs(1500);
+    QCOMPARE(d.engine->press(), PressAction::Start);
+}
+
+void TestDrawEngine::redrawRefusals()
+{
+    Draw d;
+    d.candidates = photos(10);
+    d.settings.classes = {cls("一等奖", 4, 2)};
+    d.open();
+    // Nothing drawn in this opening yet.
+    QCOMPARE(d.engine->offerRedraw(0).refusal, DrawTexts::redrawNotAWinner());
+    QVERIFY(d.start().rolling);
+    d.engine->tick();
+    QCOMPARE(d.engine->offerRedraw(0).refusal, DrawTexts::escapeRefused());
+    const RedrawResult rolling = d.engine->redrawAbsent(0);
+    QVERIFY(!rolling.redrawn);
+    QCOMPARE(rolling.message, DrawTexts::escapeRefused());
+    QCOMPARE(d.engine->pressState(), PressState::Rolling);
+    QVERIFY(d.stop().recorded);
+    for (int cell : {-1, 2})
+        QCOMPARE(d.engine->offerRedraw(cell).refusal, DrawTexts::redrawNotAWinner());
+    // The next Start: the winners of the last stop are no longer on screen.
+    QVERIFY(d.start().rolling);
+    QVERIFY(d.stop().recorded);
+    d.close();
+    d.open();
+    QCOMPARE(d.engine->offerRedraw(0).refusal, DrawTexts::redrawNotAWinner());
+    QCOMPARE(d.absentOfRun(d.engine->currentRunId()), QVector<int>());
+}
+
+void TestDrawEngine::failedRedrawStoresNothing()
+{
+    Draw d(8);
+    d.candidates = photos(10);
+    d.settings.classes = {cls("一等奖", 6, 2)};
+    QVERIFY(writeAll(d.dir.file("bingo1.txt"), "[一等奖]\r\np005\r\np006\r\np007\r\n"));
+    d.open();
+    const int runId = d.engine->currentRunId();
+    const StopResult stop = d.startAndStop();
+    const QStringList presetsLeft = d.engine->classPresets();
+    QCOMPARE(presetsLeft.size(), 1);
+    const QStringList rowsBefore = d.detail(runId);
+
+    // The mark goes in, the replacement's row is refused: the mark must go again.
+    QVERIFY(d.exec(QStringLiteral("create trigger t before insert on w_rundetail begin select raise(abort, 'disk "
+                                  "full'); end")));
+    const RedrawResult failed = d.engine->redrawAbsent(0);
+    QVERIFY(!failed.redrawn);
+    QCOMPARE(failed.messageCaption, DrawTexts::errorCaption());
+    QVERIFY(failed.message.startsWith(DrawTexts::redrawFailed(QString())));
+    QVERIFY(failed.message.contains(QStringLiteral("disk full")));
+    QCOMPARE(d.detail(runId), rowsBefore);
+    QCOMPARE(d.engine->pressState(), PressState::Idle);
+    QCOMPARE(d.engine->classPresets(), presetsLeft);
+    QCOMPARE(d.engine->screenPicks(), stop.winners);
+    QVERIFY(!d.engine->isAbsent(stop.winners.at(0)));
+
+    // Once the database takes writes again the same redraw goes through.
+    QVERIFY(d.exec(QStringLiteral("drop trigger t")));
+    const RedrawResult retry = d.engine->redrawAbsent(0);
+    QVERIFY(retry.redrawn);
+    QCOMPARE(d.engine->classPresets(), QStringList());
+    QCOMPARE(retry.replacementPath, presetsLeft.first());
+    QCOMPARE(d.absentOfRun(runId), QVector<int>({stop.winners.at(0)}));
+}
+
+void TestDrawEngine::resumeAfterRedraw()
+{
+    Draw d(13);
+    d.candidates = photos(8);
+    d.settings.allowRepeat = true; // an absent winner is never drawn again, repeats or not
+    d.settings.classes = {cls("一等奖", 1, 1), cls("二等奖", 3, 2)};
+    d.open();
+    const int runId = d.engine->currentRunId();
+    const StopResult stop = d.startAndStop();
+    const RedrawResult r = d.engine->redrawAbsent(0);
+    QVERIFY(r.redrawn);
+    d.engine->finishRedraw();
+    QVERIFY(d.close().closed);
+    QCOMPARE(d.run.curClass, 1);
+    QCOMPARE(d.run.curBingoNum, 2);
+
+    const SetupResult again = d.open();
+    QCOMPARE(d.engine->currentRunId(), runId);
+    QCOMPARE(again.runState.curClass, 1);
+    QCOMPARE(again.runState.curBingoNum, 2);
+    QCOMPARE(again.listLines,
+        QStringList(
+            {QStringLiteral("二等奖"), photo(stop.winners.at(0)), photo(stop.winners.at(1)), photo(r.replacement)}));
+    QCOMPARE(again.absentLines, QVector<int>({1}));
+    QVERIFY(d.engine->isAbsent(r.absentLine));
+
+    // The class goes on with the one winner still due; the absent winner never rolls by again.
+    const StartResult s = d.start();
+    QCOMPARE(s.screenCount, 1);
+    for (int t = 0; t < 30; ++t)
+        QVERIFY(!d.engine->tick().picks.contains(r.absentLine));
+    QVERIFY(!d.stop().winners.contains(r.absentLine));
+    QVERIFY(d.start().rolling);
+    QCOMPARE(d.run.curClass, 0);
+    for (int t = 0; t < 30; ++t)
+        QVERIFY(!d.engine->tick().picks.contains(r.absentLine));
+    QVERIFY(d.stop().recorded);
+    QCOMPARE(d.start().classView.kind, ClassView::Ended);
+    QCOMPARE(d.rows(QStringLiteral("select classid,count(*) from w_rundetail where runid=%1 and absent=0 group by "
+                                   "classid order by classid")
+                        .arg(runId)),
+        QList<QVariantList>({{0, 1}, {1, 3}}));
+}
+
+void TestDrawEngine::repairCountsTheSlotOnce()
+{
+    Draw d;
+    d.candidates = photos(10);
+    d.settings.classes = {cls("一等奖", 1, 1), cls("二等奖", 2, 2)};
+    d.open();
+    QVERIFY(d.startAndStop().recorded);
+    QVERIFY(d.engine->redrawAbsent(0).redrawn);
+    d.engine->finishRedraw();
+    d.close(); // the finished class gives way to the next
+    QCOMPARE(d.run.curClass, 0);
+
+    // The class finished with two winners, one of them a replacement, is given a third: the
+    // draw goes back to it with two drawn, not three.
+    d.settings.classes[1].rec.TotalNum = 3;
+    const SetupResult r = d.open();
+    QCOMPARE(r.runState.curClass, 1);
+    QCOMPARE(r.runState.curBingoNum, 2);
+    QCOMPARE(d.start().screenCount, 1);
 }
 
 QTEST_GUILESS_MAIN(TestDrawEngine)

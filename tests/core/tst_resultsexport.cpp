@@ -100,7 +100,7 @@ QList<QStringList> cellsOf(const QList<ResultRow> &rows)
 {
     QList<QStringList> cells;
     for (const ResultRow &r : rows)
-        cells << QStringList{r.classCell, r.person};
+        cells << QStringList{r.classCell, r.personText()};
     return cells;
 }
 
@@ -186,6 +186,21 @@ void TestResultsExport::textExampleInGbk()
     QCOMPARE(ResultsExport::textLines(six),
         (QStringList{
             "====== 奖0 ======", "w0", "w1", "====== 奖2 ======", "w2", "w3", "====== 奖4 ======", "w4", "w5"}));
+
+    // A winner who gave up the prize is marked after the entry; the replacement is a line of its own.
+    QList<ResultRow> withAbsent = exampleRows();
+    withAbsent[1].absent = true;
+    withAbsent.insert(1, ResultRow{QString(), QStringLiteral("D:\\photos\\0020.jpg")});
+    QBuffer absentBuffer;
+    absentBuffer.open(QIODevice::WriteOnly);
+    QVERIFY(ResultsExport::writeText(absentBuffer, withAbsent));
+    QCOMPARE(absentBuffer.data(),
+        QByteArray("====== \xD2\xBB\xB5\xC8\xBD\xB1 ======\r\n"
+                   "D:\\photos\\0007.jpg\r\n"
+                   "D:\\photos\\0020.jpg\r\n"
+                   "D:\\photos\\0012.jpg\xA3\xA8\xC6\xFA\xBD\xB1\xA3\xA9\r\n"
+                   "====== \xB6\xFE\xB5\xC8\xBD\xB1 ======\r\n"
+                   "D:\\photos\\0003.jpg\r\n"));
 }
 
 void TestResultsExport::fileNames_data()
@@ -270,6 +285,10 @@ void TestResultsExport::workbookReadBack_data()
 
     QTest::newRow("example") << exampleRows() << false << true;
     QTest::newRow("no winners") << QList<ResultRow>() << false << false;
+    QList<ResultRow> withAbsent = exampleRows();
+    withAbsent[2].absent = true;
+    withAbsent << ResultRow{QString(), QStringLiteral("D:\\photos\\0021.jpg")};
+    QTest::newRow("an absent winner") << withAbsent << false << true;
     QTest::newRow("empty cells, also in the last row") << QList<ResultRow>{{QStringLiteral(" 一等奖"), QString()},
         {QString(), QStringLiteral("b")}, {}} << false << true;
     QTest::newRow("3000 winners") << bigRun(3000) << true << true;

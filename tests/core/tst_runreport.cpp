@@ -60,20 +60,18 @@ private slots:
 
 void TestRunReport::readRun_data()
 {
-    QTest::addColumn<bool>("absentColumn");
-    QTest::newRow("store without an absent flag") << false;
-    QTest::newRow("store that records absent winners") << true;
+    QTest::addColumn<bool>("withAbsent");
+    QTest::newRow("no absent winners") << false;
+    QTest::newRow("two absent winners") << true;
 }
 
 void TestRunReport::readRun()
 {
-    QFETCH(bool, absentColumn);
+    QFETCH(bool, withAbsent);
     TempAppDir dir;
     Store store;
     QVERIFY(store.OpenDatabase());
     const QSqlDatabase db = store.database();
-    if (absentColumn)
-        QVERIFY(QSqlQuery(db).exec(QStringLiteral("alter table w_rundetail add column absent integer default 0")));
     const int other = insertRun(db, 1, QStringLiteral("2027-01-05 09:00:00"));
     const int run = insertRun(db, 1, QStringLiteral("2027-01-05 19:30:00"));
     // Drawn from the lowest class up; the second class was taken up again after the first.
@@ -83,14 +81,14 @@ void TestRunReport::readRun()
     insertWinner(db, run, 0, QStringLiteral("一等奖"), QStringLiteral("/home/p/孙三.v2.bmp"));
     insertWinner(db, run, 1, QStringLiteral("二等奖"), QStringLiteral("D:\\照片\\李四.gif"));
     insertWinner(db, run, 1, QStringLiteral("特别奖"), QStringLiteral("周五.jpg"));
-    if (absentColumn)
+    if (withAbsent)
         QVERIFY(QSqlQuery(db).exec(QStringLiteral(
             "update w_rundetail set absent=1 where bingoperson like '%钱二%' or bingoperson like '%周五%'")));
 
     const RunReportData report = RunReport::read(store, run);
     QCOMPARE(report.startTime, QStringLiteral("2027-01-05 19:30:00"));
     QCOMPARE(report.winnerCount(), 5);
-    const QString absent = absentColumn ? QStringLiteral("!") : QString();
+    const QString absent = withAbsent ? QStringLiteral("!") : QString();
     QCOMPARE(flatten(report),
         QStringLiteral("0 一等奖:孙三.v2;1 二等奖:钱二%1,李四;1 特别奖:周五%1;2 三等奖:赵一").arg(absent));
     QCOMPARE(report.classes.at(0).winners.at(0).photo, QStringLiteral("/home/p/孙三.v2.bmp"));

@@ -11,12 +11,16 @@ using namespace ld::test;
 
 namespace {
 
-// "classid|classname|person" in drawing order.
+// "classid|classname|person" in drawing order, "|absent" after a winner who gave up the prize.
 void record(Store &store, int runId, const QStringList &winners)
 {
     for (const QString &w : winners) {
         const QStringList f = w.split(QLatin1Char('|'));
         QVERIFY(insertWinner(store.database(), runId, f.at(0).toInt(), f.at(1), f.at(2)));
+        if (f.size() > 3)
+            QVERIFY(QSqlQuery(store.database())
+                        .exec(QStringLiteral("update w_rundetail set absent=1 where id=%1")
+                                  .arg(queryInt(store.database(), QStringLiteral("select max(id) from w_rundetail")))));
     }
 }
 
@@ -24,7 +28,7 @@ QStringList flatten(const QList<ResultRow> &rows)
 {
     QStringList out;
     for (const ResultRow &r : rows)
-        out << r.classCell + QLatin1Char('|') + r.person;
+        out << r.classCell + QLatin1Char('|') + r.personText();
     return out;
 }
 
@@ -75,6 +79,12 @@ void TestRunResults::winnerRows_data()
     // A class taken up again after another one (its count was raised) is a stretch of its own.
     QTest::newRow("two stretches of one class") << QStringList{"1|二等奖|x1", "1|二等奖|x2", "0|一等奖|y1",
         "1|二等奖|x3"} << QStringList{" 二等奖|x3", " 一等奖|y1", " 二等奖|x2", "|x1"};
+    // An absent winner keeps the place and is marked; the replacement follows in drawing order.
+    QTest::newRow("an absent winner and the replacement")
+        << QStringList{"1|二等奖|D:\\p\\b1.jpg", "1|二等奖|D:\\p\\b2.jpg|absent", "1|二等奖|D:\\p\\b3.jpg",
+               "0|一等奖|D:\\p\\c1.jpg|absent", "0|一等奖|D:\\p\\c2.jpg"}
+        << QStringList{" 一等奖|D:\\p\\c2.jpg", "|D:\\p\\c1.jpg（弃奖）", " 二等奖|D:\\p\\b3.jpg",
+               "|D:\\p\\b2.jpg（弃奖）", "|D:\\p\\b1.jpg"};
     QTest::newRow("empty winner and class name kept as recorded")
         << QStringList{"0||", "0||z"} << QStringList{" |z", "|"};
 }

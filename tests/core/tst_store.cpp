@@ -1,7 +1,6 @@
 #include "TestSupport.h"
 #include "platform/AppDir.h"
 #include "platform/Clock.h"
-#include "platform/TextCodec.h"
 #include "store/SqlLog.h"
 #include "store/Store.h"
 
@@ -40,6 +39,7 @@ private slots:
     void firstStartCopiesTemplate();
     void currentFileRunsNoUpgrade();
     void olderFileIsUpgraded();
+    void absentColumnAloneIsAdded();
     void failedUpgradeStatementIsSkipped();
     void transactionIsAllOrNothing();
     void unusableFileFails_data();
@@ -82,7 +82,7 @@ void TestStore::firstStartCopiesTemplate()
     QCOMPARE(
         columnsOf(store, QStringLiteral("w_run")), QStringList({"id", "bingoid", "btime", "curclass", "curbingonum"}));
     QCOMPARE(columnsOf(store, QStringLiteral("w_rundetail")),
-        QStringList({"id", "runid", "classid", "classname", "bingoperson", "personline"}));
+        QStringList({"id", "runid", "classid", "classname", "bingoperson", "personline", "absent"}));
 
     QVERIFY(store.RunSql(QStringLiteral("select id, runid from w_bingo order by id"), false));
     QList<int> ids;
@@ -118,8 +118,11 @@ void TestStore::olderFileIsUpgraded()
 {
     TempAppDir dir(false);
     MockClock clock;
-    const QString old = QString::fromUtf8(readAll(testDataDir() + QStringLiteral("/win-before-listwidth.sql")));
+    QString old = QString::fromUtf8(readAll(testDataDir() + QStringLiteral("/win-before-listwidth.sql")));
     QVERIFY(!old.isEmpty());
+    old += QStringLiteral(";\nINSERT INTO w_run VALUES (1,1,'2020-01-01 20:00:00',-1,0);\n"
+                          "INSERT INTO w_rundetail VALUES (1,1,0,'一等奖','D:\\p\\a.jpg',0);\n"
+                          "INSERT INTO w_rundetail VALUES (2,1,0,'一等奖','D:\\p\\b.jpg',1);\n");
     QVERIFY(makeDatabase(dir.file(QStringLiteral("win.mdb")), old));
 
     Store store;
@@ -142,12 +145,46 @@ void TestStore::olderFileIsUpgraded()
     QVERIFY(store.RunSql(QStringLiteral("select speed, music1 from w_bingo where id=1"), false));
     QCOMPARE(store.qry().value(0).toInt(), 250);
     QCOMPARE(store.qry().value(1).toString(), QStringLiteral("my.wav"));
+    // Winners recorded before there were absent winners were all there.
+    QVERIFY(store.RunSql(QStringLiteral("select count(*) from w_rundetail where absent=0"), false));
+    QCOMPARE(store.qry().value(0).toInt(), 2);
 
-    // Both failed probes fell in the same second: one file, holding the later one.
+    // The failed probes fell in the same second: one file, holding the last one.
     const QStringList logs = logFiles(dir);
     QCOMPARE(logs, QStringList(QStringLiteral("20270105090703.txt")));
     QCOMPARE(readAll(dir.file(QStringLiteral("ERRSQL/20270105090703.txt"))),
-        QByteArray("Select ClassNameFont from w_bingoClass\r\n"));
+        QByteArray("Select absent from w_rundetail\r\n"));
+}
+
+void TestStore::absentColumnAloneIsAdded()
+{
+    TempAppDir dir;
+    MockClock clock;
+    {
+        Store first;
+        QVERIFY(first.OpenDatabase());
+        QVERIFY(first.RunSql(QStringLiteral("insert into w_run(bingoid,btime,curclass,curbingonum) "
+                                            "values(1,'2027-01-05 09:00:00',0,1)"),
+            true));
+        QVERIFY(first.RunSql(QStringLiteral("alter table w_rundetail drop column absent"), true));
+        QVERIFY(first.RunSql(QStringLiteral("insert into w_rundetail(runid,classid,classname,bingoperson,personline) "
+                                            "values(1,0,'一等奖','a',0)"),
+            true));
+    }
+    Store store;
+    QVERIFY(store.OpenDatabase());
+    QVERIFY(columnsOf(store, QStringLiteral("w_rundetail")).contains(QStringLiteral("absent")));
+    // The winner recorded before and one recorded as the draw records them are both not absent.
+    QVERIFY(store.RunSql(QStringLiteral("insert into w_Rundetail(runid,classid,classname,bingoperson,personline) "
+                                        "values(1,0,'一等奖','b','1')"),
+        true));
+    QVERIFY(store.RunSql(QStringLiteral("select count(*), sum(absent) from w_rundetail"), false));
+    QCOMPARE(store.qry().value(0).toInt(), 2);
+    QCOMPARE(store.qry().value(1).toInt(), 0);
+    // Only this step ran; its probe is logged like the others.
+    QCOMPARE(logFiles(dir), QStringList(QStringLiteral("20270105090703.txt")));
+    QCOMPARE(readAll(dir.file(QStringLiteral("ERRSQL/20270105090703.txt"))),
+        QByteArray("Select absent from w_rundetail\r\n"));
 }
 
 void TestStore::failedUpgradeStatementIsSkipped()
@@ -245,8 +282,7 @@ void TestStore::unusableFileFails()
     // Every probe failed; within one second they leave the last statement of the upgrade.
     QCOMPARE(logFiles(dir), QStringList(QStringLiteral("20270105090703.txt")));
     QCOMPARE(readAll(dir.file(QStringLiteral("ERRSQL/20270105090703.txt"))),
-        QByteArray("update w_bingoClass set ClassNamefont='")
-            + TextCodec::toGbk(QStringLiteral("134,幼圆,16777215,14,1,0,0,0")) + "'\r\n");
+        QByteArray("update w_rundetail set absent=0\r\n"));
 }
 
 void TestStore::failedStatementIsLogged()

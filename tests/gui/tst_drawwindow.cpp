@@ -18,6 +18,7 @@
 #include "store/Store.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -68,6 +69,7 @@ struct Options
     bool hideList = false;
     bool hidePrize = false;
     bool hideClassName = false;
+    bool allowRepeat = false;
 };
 
 const QString kClassFont = QStringLiteral("134,幼圆,16777215,18,0,0,0,0");
@@ -106,6 +108,10 @@ private slots:
     void failedRecordReturnsToIdle();
     void setupRunsOncePerOpening();
     void undecodablePhotoShowsErrorPicture();
+    void redrawAbsentWinner_data();
+    void redrawAbsentWinner();
+    void redrawKeysOnlyAnswerTheBox();
+    void redrawRefused();
 
 private:
     template <typename T>
@@ -156,6 +162,18 @@ private:
         return n;
     }
     FakeSoundPlayer *player() const { return qobject_cast<FakeSoundPlayer *>(m_win->mp()); }
+    QString name(int line) const { return QStringLiteral("p%1").arg(line); }
+    /// A click on the photo of cell i.
+    void clickCell(int i) { QTest::mouseClick(m_run->CellImages().at(i), Qt::LeftButton); }
+    QVector<int> absentLines() const
+    {
+        QVector<int> lines;
+        QSqlQuery q(m_win->store().database());
+        q.exec(QStringLiteral("select personline from w_rundetail where absent=1 order by id"));
+        while (q.next())
+            lines << q.value(0).toInt();
+        return lines;
+    }
 
     /// A photo folder of `count` JPEGs "p0.jpg" … of distinct colours (person line = number).
     void makePhotos(int count);
@@ -233,9 +251,9 @@ void TestDrawWindow::prepareActivity(const QList<ClassRow> &classes, const Optio
             {i, c.name, c.total, c.screen, c.cols, kClassFont, kClassNameFont}));
     }
     QVERIFY(exec(QStringLiteral("update w_bingo set title=?,subtitle=?,personlist=?,movie='cheer',music1='bk.wav',"
-                                "music2='ok.wav',bkimg='bkimg.jpg',speed=20,rebingo=0,photosize=0,listwidth=150,"
+                                "music2='ok.wav',bkimg='bkimg.jpg',speed=20,rebingo=?,photosize=0,listwidth=150,"
                                 "Hidebtn=?,Hidebingolist=?,HideClass=?,HideClassName=?,runid=-1 where id=2"),
-        {o.title, o.subtitle, m_photoFolder, int(o.hideButton), int(o.hideList), int(o.hidePrize),
+        {o.title, o.subtitle, m_photoFolder, int(o.allowRepeat), int(o.hideButton), int(o.hideList), int(o.hidePrize),
             int(o.hideClassName)}));
     m_win->findChild<QTabBar *>(QStringLiteral("tc"))->setCurrentIndex(1);
     QCOMPARE(m_win->activityNo(), 2);
@@ -629,6 +647,173 @@ void TestDrawWindow::undecodablePhotoShowsErrorPicture()
     };
     for (int i = 0; i < shown.size(); ++i)
         QCOMPARE(showsErrorPicture(i), i == cell);
+}
+
+void TestDrawWindow::redrawAbsentWinner_data()
+{
+    QTest::addColumn<int>("photos");
+    QTest::addColumn<bool>("allowRepeat");
+    QTest::addColumn<QByteArray>("presets");
+    QTest::addColumn<bool>("yes");
+    // The lower class takes one winner, the higher two; the operator clicks the second of those.
+    QTest::newRow("repeats off: the one who has not won") << 4 << false << QByteArray() << true;
+    QTest::newRow("repeats on: the one not on screen") << 3 << true << QByteArray() << true;
+    QTest::newRow("preset class: its third preset winner")
+        << 8 << false << QByteArray("[一等奖]\r\np1\r\np2\r\np3\r\n") << true;
+    QTest::newRow("No answered: nothing changes") << 4 << false << QByteArray() << false;
+}
+
+void TestDrawWindow::redrawAbsentWinner()
+{
+    QFETCH(int, photos);
+    QFETCH(bool, allowRepeat);
+    QFETCH(QByteArray, presets);
+    QFETCH(bool, yes);
+    makePhotos(photos);
+    if (!presets.isEmpty())
+        QVERIFY(writeAll(m_dir->file(QStringLiteral("bingo2.txt")), presets));
+    Options o;
+    o.allowRepeat = allowRepeat;
+    prepareActivity({{QStringLiteral("一等奖"), 2, 2, 1}, {QStringLiteral("二等奖"), 1, 1, 0}}, o);
+    openDraw();
+    startAndStop();
+    const int lower = m_run->shownLines().at(0);
+    startAndStop();
+    const QVector<int> stop = m_run->shownLines();
+    QCOMPARE(stop.size(), 2);
+    const QStringList rowsBefore = winnerRows();
+    const QStringList listBefore = listLines();
+
+    QSet<int> expected;
+    for (int p = 0; p < photos; ++p) {
+        if (!stop.contains(p) && (allowRepeat || p != lower))
+            expected << p;
+    }
+    if (!presets.isEmpty())
+        expected = QSet<int>({1, 2, 3}) - QSet<int>(stop.begin(), stop.end());
+    QCOMPARE(expected.size(), 1);
+
+    MessageBox::clearHistory();
+    MessageBox::setNextAnswer(yes ? MessageBox::Yes : MessageBox::No);
+    clickCell(1);
+    QCOMPARE(MessageBox::history().size(), 1);
+    const MessageBox::Shown box = MessageBox::history().first();
+    QCOMPARE(box.caption, QStringLiteral("弃奖确认"));
+    QCOMPARE(box.text, QStringLiteral("「") + name(stop[1]) + QStringLiteral("」不在现场，弃奖并重新抽取一人？"));
+    QCOMPARE(box.buttons, MessageBox::Yes | MessageBox::No);
+    QCOMPARE(box.defaultButton, MessageBox::Yes);
+    QCOMPARE(pressState(), 0);
+    QCOMPARE(m_win->runState().curBingoNum, 2);
+    QCOMPARE(scalar(QStringLiteral("select curbingonum from w_run")), 2);
+    QCOMPARE(g_animations, 2); // a redraw plays the winning music, not the animation
+
+    if (!yes) {
+        QCOMPARE(m_run->shownLines(), stop);
+        QCOMPARE(winnerRows(), rowsBefore);
+        QVERIFY(absentLines().isEmpty());
+        QCOMPARE(listLines(), listBefore);
+        QCOMPARE(player()->log.count(QStringLiteral("play once")), 2);
+        return;
+    }
+    const int replacement = m_run->shownLines().at(1);
+    QVERIFY(expected.contains(replacement));
+    QCOMPARE(m_run->shownLines().at(0), stop[0]);
+    QCOMPARE(m_run->CellCaptions().at(1)->text(), name(replacement));
+    QCOMPARE(winnerRows(), QStringList(rowsBefore) << row(0, QStringLiteral("一等奖"), replacement));
+    QCOMPARE(absentLines(), QVector<int>({stop[1]}));
+    QCOMPARE(listLines(),
+        QStringList({QStringLiteral("二等奖"), name(lower), QStringLiteral("一等奖"), name(stop[0]),
+            name(stop[1]) + QStringLiteral("（弃奖）"), name(replacement)}));
+    QCOMPARE(player()->log.count(QStringLiteral("play once")), 3);
+    QCOMPARE(w<QLabel>("lblCurbingonum")->text(), QStringLiteral("2"));
+
+    // Reopened, the list is the same; the class is complete, so the next Start ends the run.
+    QTest::keyClick(m_run, Qt::Key_Escape);
+    QVERIFY(!m_run->isVisible());
+    QCOMPARE(m_win->runState().curClass, -1);
+}
+
+void TestDrawWindow::redrawKeysOnlyAnswerTheBox()
+{
+    makePhotos(6);
+    prepareActivity({{QStringLiteral("一等奖"), 4, 2, 1}});
+    openDraw();
+    startAndStop();
+    const QVector<int> stop = m_run->shownLines();
+
+    // The real box: a presentation pointer's key does nothing in it, Enter takes the default, Yes.
+    MessageBox::setTestMode(false);
+    auto restore = qScopeGuard([] { MessageBox::setTestMode(true); });
+    QString defaultButton;
+    int keysSent = 0;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || keysSent > 0)
+            return;
+        keysSent = 1;
+        defaultButton = box->defaultButton() ? box->defaultButton()->objectName() : QString();
+        m_clock->advanceMs(1100);
+        QTest::keyClick(box, Qt::Key_PageDown);
+        // Should a key or a click reach the draw window behind the box, it does nothing either.
+        m_clock->advanceMs(1100);
+        QTest::keyClick(m_run, Qt::Key_Space);
+        clickCell(1);
+        m_clock->advanceMs(1100);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll.start(10);
+    clickCell(0);
+    poll.stop();
+    QCOMPARE(keysSent, 1);
+    QCOMPARE(defaultButton, QStringLiteral("btnYes"));
+
+    // The redraw was made, and nothing else: no Start, no rolling.
+    QCOMPARE(pressState(), 0);
+    QCOMPARE(absentLines(), QVector<int>({stop[0]}));
+    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), 3);
+    QVERIFY(!m_run->findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
+    QCOMPARE(w<QAbstractButton>("btnStart")->text(), DrawTexts::startCaption());
+    QCOMPARE(player()->log.count(QStringLiteral("play loop")), 1);
+}
+
+void TestDrawWindow::redrawRefused()
+{
+    makePhotos(2);
+    prepareActivity({{QStringLiteral("一等奖"), 2, 2, 1}});
+    openDraw();
+    // While rolling: the operator is told, the draw goes on.
+    press(Qt::Key_Space);
+    clickCell(0);
+    QCOMPARE(MessageBox::history().last().text, DrawTexts::escapeRefused());
+    QCOMPARE(pressState(), 1);
+    press(Qt::Key_Space);
+    QCOMPARE(pressState(), 0);
+    const QStringList rows = winnerRows();
+    const QStringList list = listLines();
+
+    // Both photos have won: nobody is left to take the slot.
+    MessageBox::clearHistory();
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    clickCell(1);
+    QCOMPARE(MessageBox::history().size(), 2);
+    QCOMPARE(MessageBox::history().last().text, DrawTexts::redrawNobodyLeft(name(m_run->shownLines().at(1))));
+    QCOMPARE(MessageBox::history().last().caption, DrawTexts::hintCaption());
+    QCOMPARE(winnerRows(), rows);
+    QVERIFY(absentLines().isEmpty());
+    QCOMPARE(listLines(), list);
+    QCOMPARE(pressState(), 0);
+
+    // Opened again (the run has ended, a new one begins): the photos left in the cells are no
+    // winners of this draw.
+    QTest::keyClick(m_run, Qt::Key_Escape);
+    openDraw();
+    QCOMPARE(m_run->CellImages().size(), 2);
+    MessageBox::clearHistory();
+    clickCell(0);
+    QCOMPARE(MessageBox::history().size(), 1);
+    QCOMPARE(MessageBox::history().first().text, DrawTexts::redrawNotAWinner());
+    QCOMPARE(winnerRows(), rows);
 }
 
 LUCKYDRAW_GUI_TEST_MAIN(TestDrawWindow)

@@ -4,6 +4,7 @@
 #include "dialogs/PrintDialog.h"
 #include "dialogs/SaveDialog.h"
 #include "mainwindow/TfrmWin.h"
+#include "platform/TextCodec.h"
 #include "results/ResultsExport.h"
 #include "resultswindow/Tfrmview.h"
 #include "shell/AppWindows.h"
@@ -135,6 +136,7 @@ private slots:
     void exportsOfTheRunShown();
     void reportAndPrintOfTheRunShown();
     void buttonsSideBySide();
+    void absentWinnerMarked();
 };
 
 void TestFrmview::activityWithoutRuns()
@@ -526,6 +528,36 @@ void TestFrmview::buttonsSideBySide()
         QVERIFY2(b->sizeHint().width() <= b->width(),
             qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(name)).arg(b->sizeHint().width()).arg(b->width())));
     }
+}
+
+void TestFrmview::absentWinnerMarked()
+{
+    Fixture f;
+    const QString absent = f.dir.file(QStringLiteral("不在场.jpg"));
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    QVERIFY(photo.save(absent));
+    const int run = insertRun(f.db(), 1, QStringLiteral("2027-01-05 09:00:00"));
+    insertWinner(f.db(), run, 0, QStringLiteral("一等奖"), QStringLiteral("D:\\photos\\0003.jpg"));
+    insertWinner(f.db(), run, 0, QStringLiteral("一等奖"), absent);
+    QVERIFY(QSqlQuery(f.db()).exec(QStringLiteral("update w_rundetail set absent=1 where id=(select max(id) from "
+                                                  "w_rundetail)")));
+    insertWinner(f.db(), run, 0, QStringLiteral("一等奖"), QStringLiteral("D:\\photos\\0009.jpg"));
+    QVERIFY(f.open());
+
+    QCOMPARE(f.column(2),
+        QStringList({QStringLiteral("D:\\photos\\0009.jpg"), absent + QStringLiteral("（弃奖）"),
+            QStringLiteral("D:\\photos\\0003.jpg")}));
+    // The mark is not part of the photo's name: the preview still finds the photo.
+    f.clickRow(1);
+    QVERIFY(f.child<QWidget>("Panel1")->isVisible());
+    QCOMPARE(f.child<QLabel>("Image1")->pixmap().size(), QSize(40, 30));
+
+    SaveDialog::setNextFileName(f.dir.file(QStringLiteral("结果.txt")));
+    f.button("RzBitBtn1")->click();
+    QCOMPARE(readAll(f.dir.file(QStringLiteral("结果.txt"))).split('\n').at(2),
+        TextCodec::toGbk(absent + QStringLiteral("（弃奖）\r")));
+    QVERIFY(MessageBox::history().isEmpty());
 }
 
 QTEST_MAIN(TestFrmview)

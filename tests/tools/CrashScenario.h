@@ -99,6 +99,7 @@ inline QVector<UpgradeColumns> upgradeSteps()
                 QStringLiteral("Hidebingolist"), QStringLiteral("rebingo")}},
         {b, {QStringLiteral("listFont"), QStringLiteral("listwidth")}},
         {c, {QStringLiteral("ClassNamefont")}},
+        {QStringLiteral("w_rundetail"), {QStringLiteral("absent")}},
     };
 }
 
@@ -109,35 +110,49 @@ inline const char *crashAtVariable()
     return "LUCKYDRAW_CRASH_AT";
 }
 
+/// The moments of a redraw for an absent winner, which the summary counts apart.
+inline bool isRedrawMoment(const QString &moment)
+{
+    return moment.startsWith(QLatin1String("redraw")) || moment == QLatin1String("absent")
+        || moment == QLatin1String("replacement");
+}
+
 /// The moments the driver knows, in the order a draw reaches them.
 inline QStringList moments()
 {
     return {
-        QStringLiteral("opened"),     // the store is open and upgraded
-        QStringLiteral("upgrade"),    // an upgrade statement is about to run (old installations)
-        QStringLiteral("cleanup"),    // the tab change deletes runs without winners
-        QStringLiteral("loaded"),     // the main window has loaded the activity
-        QStringLiteral("save"),       // the activity row is being written
-        QStringLiteral("save-class"), // a prize class row is being written
-        QStringLiteral("saved"),      // the start command saved the activity
-        QStringLiteral("new-run"),    // the run row is being inserted
-        QStringLiteral("run-named"),  // the activity is being told its run
-        QStringLiteral("setup"),      // the draw window is set up
-        QStringLiteral("start"),      // a Start press moved on
-        QStringLiteral("advance"),    // the run's counters are written at a class change
-        QStringLiteral("tick"),       // one rolling tick
-        QStringLiteral("fixing"),     // the stop draws its winners anew (preset winners)
-        QStringLiteral("begin"),      // the recording transaction begins
-        QStringLiteral("record"),     // a winner row is being written
-        QStringLiteral("counters"),   // the run's counters are written with the winners
-        QStringLiteral("commit"),     // the recording transaction commits
-        QStringLiteral("announce"),   // recorded, not yet announced
-        QStringLiteral("logged"),     // announced (the winner log is on disk)
-        QStringLiteral("escape"),     // the draw window was closed in the middle of the run
-        QStringLiteral("drop-run"),   // closing deletes a run in which nothing was drawn
-        QStringLiteral("end"),        // the run's end is being written
-        QStringLiteral("ended"),      // the run has ended
-        QStringLiteral("tab"),        // the tab change after the draw
+        QStringLiteral("opened"),        // the store is open and upgraded
+        QStringLiteral("upgrade"),       // an upgrade statement is about to run (old installations)
+        QStringLiteral("cleanup"),       // the tab change deletes runs without winners
+        QStringLiteral("loaded"),        // the main window has loaded the activity
+        QStringLiteral("save"),          // the activity row is being written
+        QStringLiteral("save-class"),    // a prize class row is being written
+        QStringLiteral("saved"),         // the start command saved the activity
+        QStringLiteral("new-run"),       // the run row is being inserted
+        QStringLiteral("run-named"),     // the activity is being told its run
+        QStringLiteral("setup"),         // the draw window is set up
+        QStringLiteral("start"),         // a Start press moved on
+        QStringLiteral("advance"),       // the run's counters are written at a class change
+        QStringLiteral("tick"),          // one rolling tick
+        QStringLiteral("fixing"),        // the stop draws its winners anew (preset winners)
+        QStringLiteral("begin"),         // the recording transaction begins
+        QStringLiteral("record"),        // a winner row is being written
+        QStringLiteral("counters"),      // the run's counters are written with the winners
+        QStringLiteral("commit"),        // the recording transaction commits
+        QStringLiteral("announce"),      // recorded, not yet announced
+        QStringLiteral("logged"),        // announced (the winner log is on disk)
+        QStringLiteral("redraw-pick"),   // a winner is absent: the replacement is being drawn
+        QStringLiteral("redraw"),        // the redraw's transaction begins
+        QStringLiteral("absent"),        // the absent winner's row is being marked
+        QStringLiteral("replacement"),   // the replacement's row is being written
+        QStringLiteral("redraw-commit"), // the redraw's transaction commits
+        QStringLiteral("redrawn"),       // the redraw is stored, not yet announced
+        QStringLiteral("redraw-logged"), // the redraw is announced (on disk in the winner log)
+        QStringLiteral("escape"),        // the draw window was closed in the middle of the run
+        QStringLiteral("drop-run"),      // closing deletes a run in which nothing was drawn
+        QStringLiteral("end"),           // the run's end is being written
+        QStringLiteral("ended"),         // the run has ended
+        QStringLiteral("tab"),           // the tab change after the draw
     };
 }
 

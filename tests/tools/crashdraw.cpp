@@ -7,8 +7,10 @@
 // the program does), loads activity 2 and then activity 1 as the main window does at start-up,
 // saves the activity with the scenario's settings as the start command does, opens the draw
 // and goes on until the run has ended. Every winner is appended to WINNERLOG and the log is on
-// disk (fsync) before the draw announces it and goes on. The draw window is closed and opened
-// again now and then, with a change of tabs in between.
+// disk (fsync) before the draw announces it and goes on. Now and then a winner of the last stop is
+// not in the hall and is redrawn; the log then names the absent winner ("ABSENT") and the
+// replacement. The draw window is closed and opened again now and then, with a change of tabs in
+// between.
 //
 // With LUCKYDRAW_CRASH_AT=moment:count in the environment the driver kills itself with SIGKILL
 // the count-th time it reaches that moment (CrashScenario.h lists them); moments inside the
@@ -71,6 +73,17 @@ QString statementMoment(const QString &sql)
         return QStringLiteral("save");
     if (starts("insert into w_bingoclass"))
         return QStringLiteral("save-class");
+    const bool redrawing = qstrcmp(g_phase, "redraw") == 0;
+    if (redrawing) {
+        if (starts("BEGIN"))
+            return QStringLiteral("redraw");
+        if (starts("update w_rundetail set absent"))
+            return QStringLiteral("absent");
+        if (starts("insert into w_Rundetail"))
+            return QStringLiteral("replacement");
+        if (starts("COMMIT"))
+            return QStringLiteral("redraw-commit");
+    }
     if (starts("insert into w_Rundetail"))
         return QStringLiteral("record");
     if (starts("Insert into w_run("))
@@ -130,6 +143,8 @@ public:
     {
         if (qstrcmp(g_phase, "stop") == 0)
             moment(QStringLiteral("fixing"));
+        else if (qstrcmp(g_phase, "redraw") == 0)
+            moment(QStringLiteral("redraw-pick"));
         return m_inner.position(n);
     }
 
@@ -354,6 +369,25 @@ int main(int argc, char **argv)
                 return fail(5, QStringLiteral("cannot write the winner log"));
             moment(QStringLiteral("logged"));
             engine.finishStop();
+
+            // Now and then one of the winners on screen is not in the hall.
+            if (stopped.winners.isEmpty() || script.position(2) != 0)
+                continue;
+            const int cell = script.position(int(stopped.winners.size()));
+            g_phase = "redraw";
+            const RedrawResult redrawn = engine.redrawAbsent(cell);
+            g_phase = "";
+            if (!redrawn.redrawn)
+                return fail(6, redrawn.message);
+            moment(QStringLiteral("redrawn"));
+            const QString where = QStringLiteral("%1 %2 ").arg(runId).arg(redrawn.runState.curClass);
+            if (!log.write({QStringLiteral("ABSENT ") + where + QString::number(redrawn.absentLine) + QLatin1Char(' ')
+                        + redrawn.absentPath,
+                    QStringLiteral("WIN ") + where + QString::number(redrawn.replacement) + QLatin1Char(' ')
+                        + redrawn.replacementPath}))
+                return fail(5, QStringLiteral("cannot write the winner log"));
+            moment(QStringLiteral("redraw-logged"));
+            engine.finishRedraw();
         }
 
         // ESC: the window closes; a class finished by the last stop moves on here.

@@ -6,8 +6,10 @@
 //
 // Kills alternate between random moments and the named moments of CrashScenario.h. A draw
 // that the driver finishes is checked once more as a whole (exactly the winners the classes ask
-// for), and the next draw starts in a new folder. Ends with one line:
-//   "N kills, L lost, I inconsistent"
+// for), and the next draw starts in a new folder. Redraws for absent winners are checked too:
+// either nothing of one is stored or all of it (the winner marked absent and the replacement's
+// row), and the counters count the slot once. Ends with one line:
+//   "N kills, L lost, I inconsistent; R kills at redraw moments"
 // and exit code 0 when nothing was lost and nothing was inconsistent.
 
 #include "CrashScenario.h"
@@ -26,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <random>
@@ -46,6 +49,8 @@ struct Winner
     int classId;
     int personLine;
     QString person;
+    bool absent = false; ///< gave up the prize: the row is kept, marked
+    /// The same winner, absent or not (a winner announced may give up the prize later).
     bool operator==(const Winner &o) const
     {
         return run == o.run && classId == o.classId && personLine == o.personLine && person == o.person;
@@ -54,10 +59,15 @@ struct Winner
 
 QString describe(const Winner &w)
 {
-    return QStringLiteral("run %1 class %2 line %3 %4").arg(w.run).arg(w.classId).arg(w.personLine).arg(w.person);
+    return QStringLiteral("run %1 class %2 line %3 %4%5")
+        .arg(w.run)
+        .arg(w.classId)
+        .arg(w.personLine)
+        .arg(w.person, w.absent ? QStringLiteral(" (absent)") : QString());
 }
 
-/// The winners the driver announced: complete lines only (a line cut by the kill was not announced).
+/// The winners the driver announced, and the absent ones as absent: complete lines only (a line
+/// cut by the kill was not announced).
 QVector<Winner> announcedWinners(const QString &logPath)
 {
     QVector<Winner> out;
@@ -68,10 +78,11 @@ QVector<Winner> announcedWinners(const QString &logPath)
     const QList<QByteArray> lines = bytes.left(bytes.lastIndexOf('\n') + 1).split('\n');
     for (const QByteArray &raw : lines) {
         const QString line = QString::fromUtf8(raw);
-        if (!line.startsWith(QLatin1String("WIN ")))
+        const bool absent = line.startsWith(QLatin1String("ABSENT "));
+        if (!line.startsWith(QLatin1String("WIN ")) && !absent)
             continue;
         out.push_back({line.section(QLatin1Char(' '), 1, 1).toInt(), line.section(QLatin1Char(' '), 2, 2).toInt(),
-            line.section(QLatin1Char(' '), 3, 3).toInt(), line.section(QLatin1Char(' '), 4)});
+            line.section(QLatin1Char(' '), 3, 3).toInt(), line.section(QLatin1Char(' '), 4), absent});
     }
     return out;
 }
@@ -194,9 +205,9 @@ Findings check(const Draw &draw, bool finished)
     QHash<int, QPair<int, int>> counters;
     for (const QVariantList &r : db.rows(QStringLiteral("select id,curclass,curbingonum from w_run where bingoid=1")))
         counters.insert(r.at(0).toInt(), {r.at(1).toInt(), r.at(2).toInt()});
-    for (const QVariantList &r :
-        db.rows(QStringLiteral("select runid,classid,classname,bingoperson,personline from w_rundetail order by id"))) {
-        const Winner w{r.at(0).toInt(), r.at(1).toInt(), r.at(4).toInt(), r.at(3).toString()};
+    for (const QVariantList &r : db.rows(QStringLiteral(
+             "select runid,classid,classname,bingoperson,personline,absent from w_rundetail order by id"))) {
+        const Winner w{r.at(0).toInt(), r.at(1).toInt(), r.at(4).toInt(), r.at(3).toString(), r.at(5).toInt() != 0};
         byRun[w.run].push_back(w);
         if (w.classId < 0 || w.classId >= scenario.size() || r.at(2).toString() != scenario.at(w.classId).name)
             f.inconsistent << QStringLiteral("winner of an unknown class: ") + describe(w);
@@ -205,7 +216,10 @@ Findings check(const Draw &draw, bool finished)
     }
 
     for (const Winner &w : announcedWinners(draw.log())) {
-        if (!byRun.value(w.run).contains(w))
+        const QVector<Winner> stored = byRun.value(w.run);
+        const auto row = std::find(stored.cbegin(), stored.cend(), w);
+        // An announced winner is stored; one announced absent is stored marked absent.
+        if (row == stored.cend() || (w.absent && !row->absent))
             f.lost << describe(w);
     }
 
@@ -226,8 +240,12 @@ Findings check(const Draw &draw, bool finished)
         for (const Winner &w : winners) {
             if (w.classId < 0 || w.classId >= scenario.size())
                 continue;
-            ++count[w.classId];
+            // An absent winner's slot went to the replacement: the class counts it once. A redraw
+            // stored by half shows here as a count off by one.
+            if (!w.absent)
+                ++count[w.classId];
             won[w.classId] << w.person;
+            // Repeats are off: nobody wins twice, and an absent winner is never drawn again.
             if (lines.contains(w.personLine))
                 f.inconsistent << QStringLiteral("won twice: ") + describe(w);
             lines << w.personLine;
@@ -438,7 +456,9 @@ Harness::Launch Harness::nextLaunch()
         = {QStringLiteral("opened"), QStringLiteral("loaded"), QStringLiteral("new-run"), QStringLiteral("run-named"),
             QStringLiteral("drop-run"), QStringLiteral("end"), QStringLiteral("ended"), QStringLiteral("tab")};
     static const QStringList seldom = {QStringLiteral("saved"), QStringLiteral("setup"), QStringLiteral("escape")};
-    const int count = once.contains(name) ? 1 : 1 + random(seldom.contains(name) ? 2 : 4);
+    // A redraw follows about every other stop: its moments are reached less often than a stop's.
+    const bool redraw = crash::isRedrawMoment(name);
+    const int count = once.contains(name) ? 1 : 1 + random(seldom.contains(name) || redraw ? 2 : 4);
     how.crashAt = name + QLatin1Char(':') + QString::number(count);
     return how;
 }
@@ -453,6 +473,7 @@ int Harness::run()
     clock.start();
 
     int kills = 0;
+    int redrawKills = 0;
     QHash<QString, int> namedKills;
     Findings all;
     QString error;
@@ -490,8 +511,12 @@ int Harness::run()
         const bool finished = outcome == Outcome::Finished;
         if (!finished) {
             ++kills;
-            if (!how.crashAt.isEmpty())
-                ++namedKills[how.crashAt.section(QLatin1Char(':'), 0, 0)];
+            if (!how.crashAt.isEmpty()) {
+                const QString name = how.crashAt.section(QLatin1Char(':'), 0, 0);
+                ++namedKills[name];
+                if (crash::isRedrawMoment(name))
+                    ++redrawKills;
+            }
         }
         const Findings f = check(m_draw, finished);
         for (const QString &s : f.lost)
@@ -516,7 +541,8 @@ int Harness::run()
     std::printf("killed at named moments: %s\n", moments.join(QStringLiteral(", ")).toLocal8Bit().constData());
     std::printf("%d draws finished, a whole draw takes %lld ms\n", m_draws - (drawOpen ? 1 : 0),
         static_cast<long long>(m_fullRunMs));
-    std::printf("%d kills, %d lost, %d inconsistent\n", kills, int(all.lost.size()), int(all.inconsistent.size()));
+    std::printf("%d kills, %d lost, %d inconsistent; %d kills at redraw moments\n", kills, int(all.lost.size()),
+        int(all.inconsistent.size()), redrawKills);
     std::fflush(stdout);
     const bool good = error.isEmpty() && all.lost.isEmpty() && all.inconsistent.isEmpty() && kills > 0;
     if (!good)

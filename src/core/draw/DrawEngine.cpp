@@ -1,5 +1,6 @@
 #include "draw/DrawEngine.h"
 
+#include "draw/DrawLayout.h"
 #include "draw/DrawPicks.h"
 #include "draw/DrawTexts.h"
 #include "draw/PresetWinners.h"
@@ -43,6 +44,8 @@ SetupResult DrawEngine::open(const DrawSettings &settings, const QStringList &ca
     m_candidates = candidates;
     m_index = CandidateIndex(candidates);
     m_screenPicks.clear();
+    m_stopRows.clear();
+    m_offeredCell = -1;
     m_classPresets.clear();
 
     const PresetWinners::Result preset = PresetWinners::load(settings.activityNo, settings.photoFolder, candidates);
@@ -85,8 +88,9 @@ void DrawEngine::repairResumedRun()
         return;
 
     const int k = m_run.curClass + 1;
+    // A winner who gave up the prize left the slot to the replacement: the slot counts once.
     if (!m_store.RunSql(QStringLiteral("select count(*) as c from w_rundetail where classid=") + num(k)
-                + QStringLiteral(" and runid=") + num(openRun),
+                + QStringLiteral(" and runid=") + num(openRun) + QStringLiteral(" and absent=0"),
             false)
         || !m_store.qry().isValid())
         return; // without the count there is nothing safe to go back to
@@ -120,6 +124,7 @@ void DrawEngine::collectEarlierWinners(SetupResult &result)
 {
     m_won.assign(size_t(m_candidates.size()), 0);
     m_reserved.assign(size_t(m_candidates.size()), 0);
+    m_absent.assign(size_t(m_candidates.size()), 0);
     if (m_runId <= 0) {
         m_runId = -1;
         if (result.error.isEmpty())
@@ -127,8 +132,8 @@ void DrawEngine::collectEarlierWinners(SetupResult &result)
     } else {
         const QString run = num(m_runId);
         if (m_store.RunSql(
-                QStringLiteral("Select personline,bingoperson,classid,classname from w_rundetail where runid=") + run
-                    + QStringLiteral(" order by id asc"),
+                QStringLiteral("Select personline,bingoperson,classid,classname,absent from w_rundetail where runid=")
+                    + run + QStringLiteral(" order by id asc"),
                 false)) {
             int shownClass = -1;
             for (QSqlQuery &q = m_store.qry(); q.isValid(); q.next()) {
@@ -139,14 +144,20 @@ void DrawEngine::collectEarlierWinners(SetupResult &result)
                     m_presetLines.removeAt(preset);
                 bool isNumber = false;
                 const int p = q.value(0).toString().toInt(&isNumber);
-                if (isNumber && p >= 0 && p < int(m_won.size()))
+                const bool absent = q.value(4).toInt() != 0;
+                if (isNumber && p >= 0 && p < int(m_won.size())) {
                     m_won[size_t(p)] = 1;
+                    if (absent)
+                        m_absent[size_t(p)] = 1;
+                }
 
                 const int classId = q.value(2).toInt();
                 if (classId != shownClass) {
                     shownClass = classId;
                     result.listLines << q.value(3).toString();
                 }
+                if (absent)
+                    result.absentLines << int(result.listLines.size());
                 result.listLines << person;
             }
             m_store.qry().finish();
@@ -247,6 +258,7 @@ StartResult DrawEngine::start()
         m_press = PressState::Idle;
         return result;
     }
+    m_stopRows.clear();
     const int due = m_settings.classes.at(m_run.curClass).rec.TotalNum - m_run.curBingoNum;
     m_screenCount = qMax(1, qMin(m_screenCount, due));
     result.screenCount = m_screenCount;
@@ -261,7 +273,8 @@ void DrawEngine::rebuildTickPool()
     m_tickPool.clear();
     m_tickPool.reserve(m_candidates.size());
     for (int p = 0; p < m_candidates.size(); ++p) {
-        if (m_settings.allowRepeat || !m_won[size_t(p)])
+        // Whoever gave up a prize in this run does not even roll by.
+        if ((m_settings.allowRepeat || !m_won[size_t(p)]) && !m_absent[size_t(p)])
             m_tickPool << p;
     }
 }
@@ -293,13 +306,15 @@ StopResult DrawEngine::stop()
         in.index = &m_index;
         in.won = &m_won;
         in.reserved = &m_reserved;
+        in.barred = &m_absent;
         in.allowRepeat = m_settings.allowRepeat;
         winners = DrawPicks::redraw(m_random, in, m_classPresets);
         result.redrawn = true;
     }
 
     QString error;
-    if (!recordStop(winners, &error)) {
+    QVector<int> rowIds;
+    if (!recordStop(winners, &rowIds, &error)) {
         m_classPresets = presetsBefore;
         m_press = PressState::Idle;
         result.error = DrawTexts::recordFailed(error);
@@ -308,6 +323,7 @@ StopResult DrawEngine::stop()
     }
 
     m_screenPicks = winners;
+    m_stopRows = rowIds;
     for (int p : qAsConst(winners)) {
         m_won[size_t(p)] = 1;
         result.winnerPaths << m_candidates.at(p);
@@ -322,7 +338,7 @@ StopResult DrawEngine::stop()
     return result;
 }
 
-bool DrawEngine::recordStop(const QVector<int> &winners, QString *error)
+bool DrawEngine::recordStop(const QVector<int> &winners, QVector<int> *rowIds, QString *error)
 {
     if (m_runId <= 0) {
         *error = DrawTexts::runNotCreated();
@@ -343,6 +359,7 @@ bool DrawEngine::recordStop(const QVector<int> &winners, QString *error)
                 q.bindValue(QStringLiteral(":personline"), QString::number(p));
                 if (!q.exec())
                     return false;
+                rowIds->append(q.lastInsertId().toInt());
             }
             return m_store.RunSql(QStringLiteral("update w_run set curclass=") + num(m_run.curClass)
                     + QStringLiteral(",curbingonum=") + num(m_run.curBingoNum + int(winners.size()))
@@ -376,6 +393,143 @@ bool DrawEngine::runInTransaction(const QStringList &statements)
     });
 }
 
+QString DrawEngine::redrawRefusal(int cell) const
+{
+    const bool asked = m_press == PressState::Busy && m_offeredCell == cell;
+    if (m_press != PressState::Idle && !asked)
+        return DrawTexts::escapeRefused();
+    // Only the winners of the last stop, while they are on screen; the run must be the one they
+    // were recorded in.
+    if (!m_open || m_runId <= 0 || cell < 0 || cell >= m_stopRows.size() || cell >= m_screenPicks.size())
+        return DrawTexts::redrawNotAWinner();
+    const int p = m_screenPicks.at(cell);
+    if (p < 0 || p >= m_candidates.size())
+        return DrawTexts::redrawNotAWinner();
+    return QString();
+}
+
+RedrawOffer DrawEngine::offerRedraw(int cell)
+{
+    RedrawOffer offer;
+    offer.refusal = redrawRefusal(cell);
+    if (!offer.refusal.isEmpty())
+        return offer;
+    offer.offered = true;
+    offer.name = DrawLayout::baseName(m_candidates.at(m_screenPicks.at(cell)));
+    offer.question = DrawTexts::redrawQuestion(offer.name);
+    m_press = PressState::Busy;
+    m_offeredCell = cell;
+    return offer;
+}
+
+void DrawEngine::declineRedraw()
+{
+    if (m_offeredCell < 0)
+        return;
+    m_offeredCell = -1;
+    if (m_press == PressState::Busy)
+        m_press = PressState::Idle;
+}
+
+RedrawResult DrawEngine::redrawAbsent(int cell)
+{
+    RedrawResult result;
+    result.cell = cell;
+    result.runState = m_run;
+    const QString refusal = redrawRefusal(cell);
+    if (!refusal.isEmpty()) {
+        result.message = refusal;
+        result.messageCaption = DrawTexts::hintCaption();
+        return result;
+    }
+    m_offeredCell = -1;
+    m_press = PressState::Busy;
+    const int absent = m_screenPicks.at(cell);
+    result.absentLine = absent;
+    result.absentPath = m_candidates.at(absent);
+
+    // Nobody on screen can take the slot, and the absent winner is never drawn again in this run.
+    std::vector<char> barred = m_absent;
+    barred[size_t(absent)] = 1;
+    for (const int p : qAsConst(m_screenPicks)) {
+        if (p >= 0 && size_t(p) < barred.size())
+            barred[size_t(p)] = 1;
+    }
+    DrawPicks::RedrawInput in;
+    in.cells = 1;
+    in.index = &m_index;
+    in.won = &m_won;
+    in.reserved = &m_reserved;
+    in.barred = &barred;
+    in.allowRepeat = m_settings.allowRepeat;
+    const QStringList presetsBefore = m_classPresets;
+    const QVector<int> drawn = DrawPicks::redraw(m_random, in, m_classPresets);
+
+    QString error;
+    int rowId = -1;
+    if (drawn.isEmpty() || !recordRedraw(cell, drawn.first(), &rowId, &error)) {
+        m_classPresets = presetsBefore;
+        m_press = PressState::Idle;
+        if (drawn.isEmpty()) {
+            result.message = DrawTexts::redrawNobodyLeft(DrawLayout::baseName(result.absentPath));
+            result.messageCaption = DrawTexts::hintCaption();
+        } else {
+            result.message = DrawTexts::redrawFailed(error);
+            result.messageCaption = DrawTexts::errorCaption();
+        }
+        return result;
+    }
+
+    const int replacement = drawn.first();
+    m_absent[size_t(absent)] = 1;
+    m_won[size_t(replacement)] = 1;
+    m_screenPicks[cell] = replacement;
+    m_stopRows[cell] = rowId;
+    result.redrawn = true;
+    result.replacement = replacement;
+    result.replacementPath = m_candidates.at(replacement);
+    for (int p = 0; p < m_candidates.size(); ++p) {
+        if (!barred[size_t(p)] && (m_settings.allowRepeat || !m_won[size_t(p)] || p == replacement))
+            result.rolled << p;
+    }
+    return result;
+}
+
+bool DrawEngine::recordRedraw(int cell, int replacement, int *rowId, QString *error)
+{
+    QSqlQuery &q = m_store.qry();
+    const QString className = m_settings.classes.at(m_run.curClass).name;
+    bool rowGone = false;
+    const bool stored = m_store.inTransaction(
+        [&] {
+            // The winner's row stays as it was drawn; only the mark is added.
+            if (!m_store.RunSql(QStringLiteral("update w_rundetail set absent=1 where id=") + num(m_stopRows.at(cell))
+                        + QStringLiteral(" and runid=") + num(m_runId) + QStringLiteral(" and absent=0"),
+                    true))
+                return false;
+            // The row was deleted or changed behind the draw's back: nothing to replace.
+            rowGone = q.numRowsAffected() != 1;
+            if (rowGone)
+                return false;
+            if (!q.prepare(QStringLiteral("insert into w_Rundetail(runid,classid,classname,bingoperson,personline) "
+                                          "values(:runid,:classid,:classname,:bingoperson,:personline)")))
+                return false;
+            q.bindValue(QStringLiteral(":runid"), m_runId);
+            q.bindValue(QStringLiteral(":classid"), m_run.curClass);
+            q.bindValue(QStringLiteral(":classname"), className);
+            q.bindValue(QStringLiteral(":bingoperson"), m_candidates.at(replacement));
+            q.bindValue(QStringLiteral(":personline"), QString::number(replacement));
+            if (!q.exec())
+                return false;
+            *rowId = q.lastInsertId().toInt();
+            return true;
+        },
+        error);
+    if (rowGone)
+        *error = DrawTexts::redrawRowGone();
+    return stored;
+}
+
 CloseResult DrawEngine::close()
 {
     CloseResult result;
@@ -389,6 +543,7 @@ CloseResult DrawEngine::close()
         result.runState = m_run;
         return result;
     }
+    m_stopRows.clear();
     result.classView = showClass(true);
     result.stateLine = result.classView.stateLine;
     result.mainStartCaption = result.classView.mainStartCaption;

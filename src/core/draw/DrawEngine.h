@@ -52,6 +52,7 @@ struct SetupResult
 {
     QStringList presetMessages; ///< one box each, caption DrawTexts::presetCaption(), in this order
     QStringList listLines;      ///< the winners list so far, each through AddListLine
+    QVector<int> absentLines;   ///< positions in listLines of winners who gave up their prize (marked)
     ClassView classView;        ///< show-only
     RunState runState;          ///< to mirror into the main window
     QString error;              ///< the run could not be created; shown, the draw goes on
@@ -90,6 +91,30 @@ struct StopResult
     RunState runState;
 };
 
+/// What a click on a winner's cell leads to: the question before a redraw, or why there is none.
+struct RedrawOffer
+{
+    bool offered = false; ///< ask `question` (caption DrawTexts::redrawCaption(), Yes by default)
+    QString name;         ///< the winner: the photo's file name without extension
+    QString question;
+    QString refusal; ///< not offered: why (caption DrawTexts::hintCaption())
+};
+
+/// A winner who is not in the hall, replaced by one drawn anew for the same class.
+struct RedrawResult
+{
+    bool redrawn = false;   ///< false: nothing was stored and the press state is idle again
+    QString message;        ///< why not, for a box with `messageCaption`
+    QString messageCaption; ///< DrawTexts::hintCaption() for a refusal, errorCaption() for a failure
+    int cell = -1;
+    int absentLine = -1; ///< person line of the winner who gave up the prize
+    QString absentPath;  ///< their candidate entry
+    int replacement = -1;
+    QString replacementPath;
+    QVector<int> rolled; ///< the candidates the cell may roll through before it lands
+    RunState runState;   ///< unchanged: the replacement takes the slot
+};
+
 struct CloseResult
 {
     bool closed = false; ///< false: refused, show `refusal`
@@ -114,6 +139,10 @@ struct CloseResult
 ///   "开始", stop(); not recorded: show the error and stop there; else show the winners when
 ///   redrawn and the message if any, announce, AddListLine each winner, then finishStop().
 ///   RunOver: timer off.
+/// - A click on a winner's cell after a stop: offerRedraw(); offered: ask the question; No:
+///   declineRedraw(); Yes: redrawAbsent(); not redrawn: show the message; else roll the cell through
+///   `rolled` for about a second, land on the replacement, play the winning music, mark the absent
+///   winner's list line, AddListLine the replacement, then finishRedraw().
 /// - Timer1Timer: timer off; tick(); when rolling, show the picks and switch the timer on.
 /// - ESC and closing: close(); refused: show the refusal and stay open.
 class DrawEngine
@@ -142,6 +171,24 @@ public:
     /// Closing (ESC while idle): refused while rolling or busy.
     CloseResult close();
 
+    /// A winner of the last stop, still on screen, is not in the hall: offers to redraw the
+    /// winner in `cell` (cell order of the stop). While the operator answers, the press state is
+    /// busy, so the draw keys do nothing; declineRedraw() or redrawAbsent() ends that.
+    RedrawOffer offerRedraw(int cell);
+    /// The operator said No: back to idle, nothing changed.
+    void declineRedraw();
+    /// Marks the winner in `cell` absent and draws one replacement for the same class, in one
+    /// transaction: the winner's row stays, marked absent, and the replacement's row follows; the
+    /// run's counters stay, as the replacement takes the slot. The replacement comes from the
+    /// class's preset winners first, as at a stop, else by chance among the candidates who may win:
+    /// never an absent winner of this run, nobody else in the stop's cells, and with repeats off
+    /// nobody who has won in this run. Refused (nothing stored, the message says why) while
+    /// rolling or busy, for a cell that holds no winner of the last stop, and when nobody is left.
+    /// The press state stays busy until finishRedraw() (the window announces the replacement).
+    RedrawResult redrawAbsent(int cell);
+    /// The replacement has been announced: the next press can come.
+    void finishRedraw() { finishStop(); }
+
     PressState pressState() const { return m_press; }
     RunState runState() const { return m_run; }
     int currentRunId() const { return m_runId; }
@@ -154,6 +201,8 @@ public:
     const QStringList &classPresets() const { return m_classPresets; }
     /// True when person line p has won in this run.
     bool hasWon(int p) const { return p >= 0 && size_t(p) < m_won.size() && m_won[size_t(p)]; }
+    /// True when person line p gave up a prize in this run: p is never drawn again in it.
+    bool isAbsent(int p) const { return p >= 0 && size_t(p) < m_absent.size() && m_absent[size_t(p)]; }
 
 private:
     ClassView showClass(bool advancing);
@@ -161,7 +210,9 @@ private:
     bool startNewRun(SetupResult &result);
     void collectEarlierWinners(SetupResult &result);
     void rebuildTickPool();
-    bool recordStop(const QVector<int> &winners, QString *error);
+    bool recordStop(const QVector<int> &winners, QVector<int> *rowIds, QString *error);
+    QString redrawRefusal(int cell) const;
+    bool recordRedraw(int cell, int replacement, int *rowId, QString *error);
     int recordedWinners(bool *ok);
     bool runInTransaction(const QStringList &statements);
 
@@ -176,6 +227,9 @@ private:
     QVector<int> m_tickPool;
     std::vector<char> m_won;
     std::vector<char> m_reserved;
+    std::vector<char> m_absent;
+    QVector<int> m_stopRows; ///< w_rundetail ids of the winners on screen, in cell order; empty when none
+    int m_offeredCell = -1;  ///< the cell whose redraw the operator is asked about
     RunState m_run;
     int m_runId = -1;
     int m_screenCount = 1;

@@ -34,14 +34,16 @@ QVector<int> redraw(RandomSource &random, const RedrawInput &in, QStringList &cl
     std::vector<char> taken(size_t(count), 0);
     QVector<int> winners;
 
-    const auto wonAt = [&](int p) { return !in.allowRepeat && in.won->at(size_t(p)); };
+    const auto cannotWin
+        = [&](int p) { return (!in.allowRepeat && in.won->at(size_t(p))) || (in.barred && in.barred->at(size_t(p))); };
 
     const int presets = qMin(in.cells, int(classPresets.size()));
     for (int i = 0; i < presets; ++i) {
         const QString entry = classPresets.takeAt(random.position(int(classPresets.size())));
         const int p = in.index->indexOf(entry);
-        // A line listed twice, or a preset winner who has won already, leaves the slot to chance.
-        if (p < 0 || taken[size_t(p)] || wonAt(p))
+        // A line listed twice, or a preset winner who has won already (or is barred), leaves the
+        // slot to chance.
+        if (p < 0 || taken[size_t(p)] || cannotWin(p))
             continue;
         taken[size_t(p)] = 1;
         winners << p;
@@ -52,7 +54,7 @@ QVector<int> redraw(RandomSource &random, const RedrawInput &in, QStringList &cl
         QVector<int> pool;
         pool.reserve(count);
         for (int p = 0; p < count; ++p) {
-            if (!taken[size_t(p)] && !in.reserved->at(size_t(p)) && !wonAt(p))
+            if (!taken[size_t(p)] && !in.reserved->at(size_t(p)) && !cannotWin(p))
                 pool << p;
         }
         winners += pickDistinct(random, pool, missing);

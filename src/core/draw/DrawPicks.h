@@ -28,13 +28,15 @@ struct RedrawInput
     const CandidateIndex *index = nullptr;       ///< the candidate list
     const std::vector<char> *won = nullptr;      ///< won[p]: p has won in this run
     const std::vector<char> *reserved = nullptr; ///< reserved[p]: p is a preset winner of some class
+    /// barred[p]: p cannot win now, whatever the repeat rule (none when null)
+    const std::vector<char> *barred = nullptr;
     bool allowRepeat = false;
 };
 
 /// The winners of a stop drawn anew: the class's preset winners first (taken at random from
 /// `classPresets`, which loses them), the remaining slots at random among the candidates that
-/// are no preset winner of any class, then everything shuffled. Slots that no eligible
-/// candidate is left for stay out, so the result may be shorter than `cells`.
+/// are no preset winner of any class, then everything shuffled. Nobody barred is drawn. Slots
+/// that no eligible candidate is left for stay out, so the result may be shorter than `cells`.
 QVector<int> redraw(RandomSource &random, const RedrawInput &in, QStringList &classPresets);
 
 } // namespace DrawPicks

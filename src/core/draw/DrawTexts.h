@@ -74,6 +74,35 @@ inline QString runNotCreated()
 {
     return QStringLiteral("无法在数据库中新建本轮抽奖，抽奖结果将无法保存。请检查数据库文件。");
 }
+inline QString absentMark()
+{
+    return QStringLiteral("（弃奖）");
+} ///< after a winner who gave up the prize: winners list, results, exports
+inline QString redrawCaption()
+{
+    return QStringLiteral("弃奖确认");
+}
+inline QString redrawQuestion(const QString &name)
+{
+    return QStringLiteral("「") + name + QStringLiteral("」不在现场，弃奖并重新抽取一人？");
+}
+inline QString redrawNotAWinner()
+{
+    return QStringLiteral(
+        "只有刚抽出、还在屏幕上的中奖者才能弃奖重抽：请在停止抽奖之后、下一次开始之前点击中奖者的照片。");
+}
+inline QString redrawNobodyLeft(const QString &name)
+{
+    return QStringLiteral("已经没有可以重新抽取的人了，「") + name + QStringLiteral("」的中奖结果保持不变。");
+}
+inline QString redrawRowGone()
+{
+    return QStringLiteral("数据库中找不到这位中奖者的记录。");
+}
+inline QString redrawFailed(const QString &error)
+{
+    return QStringLiteral("弃奖结果保存失败，中奖结果保持不变，请检查数据库文件。\r") + error;
+}
 
 } // namespace DrawTexts
 

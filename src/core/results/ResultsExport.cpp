@@ -70,7 +70,7 @@ QStringList textLines(const QList<ResultRow> &rows)
     for (const ResultRow &row : rows) {
         if (!row.classCell.isEmpty())
             lines << QStringLiteral("======") + row.classCell + QStringLiteral(" ======");
-        lines << row.person;
+        lines << row.personText();
     }
     return lines;
 }
@@ -108,7 +108,7 @@ bool writeXls(QIODevice &device, const QList<ResultRow> &rows, QString *error)
     QList<QStringList> cells;
     cells.reserve(rows.size());
     for (const ResultRow &row : rows)
-        cells.append({row.classCell, row.person});
+        cells.append({row.classCell, row.personText()});
     const QByteArray bytes = XlsWorkbook::build(sheetName(), cells);
     return device.write(bytes) == bytes.size();
 }

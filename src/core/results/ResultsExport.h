@@ -17,7 +17,7 @@ namespace ResultsExport {
 QString sheetName();
 
 /// The lines of the text export: before each row that starts a class, "======" + its class
-/// cell + " ======" (the cell begins with a space); then the row's winner.
+/// cell + " ======" (the cell begins with a space); then the row's winner (marked when absent).
 QStringList textLines(const QList<ResultRow> &rows);
 
 /// The chosen name when its extension is ".txt" in any letter case, else the name + ".txt".
@@ -31,7 +31,7 @@ QString pdfFileName(const QString &chosen);
 bool writeText(QIODevice &device, const QList<ResultRow> &rows);
 
 /// The workbook: row r of `rows` in worksheet row r, its class cell in column 1 and its
-/// winner in column 2, both as text. False when the device refused a byte, or with `error` when
+/// winner (marked when absent) in column 2, both as text. False when the device refused a byte, or with `error` when
 /// the rows do not fit the format (then nothing is written).
 bool writeXls(QIODevice &device, const QList<ResultRow> &rows, QString *error = nullptr);
 

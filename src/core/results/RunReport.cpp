@@ -1,9 +1,10 @@
 #include "results/RunReport.h"
 
 #include "draw/DrawLayout.h"
+#include "draw/DrawTexts.h"
 #include "store/Store.h"
 
-#include <QSqlRecord>
+#include <QSqlQuery>
 #include <QVariant>
 
 #include <algorithm>
@@ -22,7 +23,7 @@ namespace RunReport {
 
 QString absentMark()
 {
-    return QStringLiteral("（弃奖）");
+    return DrawTexts::absentMark();
 }
 
 RunReportData read(Store &store, int runId)
@@ -34,11 +35,8 @@ RunReportData read(Store &store, int runId)
         report.startTime = q.value(0).toString();
     q.finish();
 
-    // Stores that keep no absent flag are read as they are, without a failing statement.
-    const bool hasAbsent = store.database().record(QStringLiteral("w_rundetail")).contains(QStringLiteral("absent"));
-    if (!store.RunSql(QStringLiteral("Select classid,classname,bingoperson")
-                + (hasAbsent ? QStringLiteral(",absent") : QString()) + QStringLiteral(" from w_rundetail where runid=")
-                + run + QStringLiteral(" order by id"),
+    if (!store.RunSql(QStringLiteral("Select classid,classname,bingoperson,absent from w_rundetail where runid=") + run
+                + QStringLiteral(" order by id"),
             false))
         return report;
     for (bool more = q.isValid(); more; more = q.next()) {
@@ -51,7 +49,7 @@ RunReportData read(Store &store, int runId)
             it = report.classes.end() - 1;
         }
         const QString person = q.value(2).toString();
-        it->winners.append({person, DrawLayout::baseName(person), hasAbsent && q.value(3).toInt() != 0});
+        it->winners.append({person, DrawLayout::baseName(person), q.value(3).toInt() != 0});
     }
     q.finish();
     // The first class of the list is the highest prize; classes of one position keep the order

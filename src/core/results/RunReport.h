@@ -42,8 +42,8 @@ QString absentMark();
 
 /// Reads the start time and the winners of run `runId` through the store's shared query.
 /// Title and subtitle are the caller's: the activity as the operator has it now. Winners carry
-/// the absent flag when the store records one. Failed statements are logged by the store; the
-/// report then holds what was read.
+/// their absent flag. Failed statements are logged by the store; the report then holds what was
+/// read.
 RunReportData read(Store &store, int runId);
 
 } // namespace RunReport

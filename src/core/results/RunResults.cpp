@@ -1,11 +1,19 @@
 #include "results/RunResults.h"
 
+#include "draw/DrawTexts.h"
 #include "store/Store.h"
 
 #include <QSqlQuery>
 #include <QVariant>
 
-namespace ld::RunResults {
+namespace ld {
+
+QString ResultRow::personText() const
+{
+    return absent ? person + DrawTexts::absentMark() : person;
+}
+
+namespace RunResults {
 
 QList<RunEntry> listRuns(Store &store, int activityNo)
 {
@@ -24,7 +32,7 @@ QList<RunEntry> listRuns(Store &store, int activityNo)
 QList<ResultRow> winnerRows(Store &store, int runId)
 {
     QList<ResultRow> rows;
-    if (!store.RunSql(QStringLiteral("Select classid,classname,bingoperson from w_rundetail where runid=")
+    if (!store.RunSql(QStringLiteral("Select classid,classname,bingoperson,absent from w_rundetail where runid=")
                 + QString::number(runId) + QStringLiteral(" order by id desc"),
             false))
         return rows;
@@ -38,6 +46,7 @@ QList<ResultRow> winnerRows(Store &store, int runId)
             row.classCell = QLatin1Char(' ') + q.value(1).toString();
         }
         row.person = q.value(2).toString();
+        row.absent = q.value(3).toInt() != 0;
         rows.append(row);
     }
     q.finish();
@@ -65,4 +74,6 @@ DeleteResult deleteRun(Store &store, int activityNo, int runId)
     return result;
 }
 
-} // namespace ld::RunResults
+} // namespace RunResults
+
+} // namespace ld

@@ -21,7 +21,14 @@ struct ResultRow
     QString classCell;
     /// The winner as recorded: the full path of the winner's photo.
     QString person;
-    bool operator==(const ResultRow &o) const { return classCell == o.classCell && person == o.person; }
+    /// The winner was not in the hall and gave up the prize; the replacement has a row of its own.
+    bool absent = false;
+    /// The winner as the grid and the exports show it: `person`, marked when absent.
+    QString personText() const;
+    bool operator==(const ResultRow &o) const
+    {
+        return classCell == o.classCell && person == o.person && absent == o.absent;
+    }
 };
 
 /// The recorded runs of an activity and their winners, read and deleted through the store's

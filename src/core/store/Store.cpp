@@ -45,6 +45,9 @@ const UpgradeStep kUpgradeSteps[] = {
     {"Select ClassNameFont from w_bingoClass",
         {"ALTER TABLE w_bingoClass add COLUMN ClassNamefont text(255)",
             "update w_bingoClass set ClassNamefont='134,幼圆,16777215,14,1,0,0,0'"}},
+    // Winners who gave up their prize (absent from the hall) keep their row, marked 1.
+    {"Select absent from w_rundetail",
+        {"ALTER TABLE w_rundetail add COLUMN absent Long default 0", "update w_rundetail set absent=0"}},
 };
 
 // Opening reads nothing yet: a damaged file shows only when it is read, and a file that cannot

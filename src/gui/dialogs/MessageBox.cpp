@@ -31,23 +31,27 @@ QMessageBox::Icon toQtIcon(MessageBox::Icon icon)
 } // namespace
 
 MessageBox::Button MessageBox::show(
-    QWidget *parent, const QString &text, const QString &caption, Icon icon, int buttons)
+    QWidget *parent, const QString &text, const QString &caption, Icon icon, int buttons, Button defaultButton)
 {
     const QString title = caption.isEmpty() ? AppInfo::title() : caption;
     std::optional<Button> answer;
-    if (g_seam.intercept({text, title, icon, buttons}, answer))
+    if (g_seam.intercept({text, title, icon, buttons, defaultButton}, answer))
         return answer ? *answer : (buttons & No) ? No : (buttons & Cancel) ? Cancel : Ok;
 
     QMessageBox box(toQtIcon(icon), title, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')),
         QMessageBox::NoButton, parent);
-    if (buttons & Ok)
-        box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole)->setObjectName(QStringLiteral("btnOk"));
-    if (buttons & Yes)
-        box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole)->setObjectName(QStringLiteral("btnYes"));
-    if (buttons & No)
-        box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole)->setObjectName(QStringLiteral("btnNo"));
-    if (buttons & Cancel)
-        box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("btnCancel"));
+    const auto add = [&](Button which, const QString &label, QMessageBox::ButtonRole role, const char *name) {
+        if (!(buttons & which))
+            return;
+        QPushButton *b = box.addButton(label, role);
+        b->setObjectName(QLatin1String(name));
+        if (which == defaultButton)
+            box.setDefaultButton(b);
+    };
+    add(Ok, QStringLiteral("确定"), QMessageBox::AcceptRole, "btnOk");
+    add(Yes, QStringLiteral("是(&Y)"), QMessageBox::YesRole, "btnYes");
+    add(No, QStringLiteral("否(&N)"), QMessageBox::NoRole, "btnNo");
+    add(Cancel, QStringLiteral("取消"), QMessageBox::RejectRole, "btnCancel");
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     if (!clicked)

@@ -21,11 +21,14 @@ public:
         QString caption;
         Icon icon;
         int buttons;
+        Button defaultButton = NoButton;
     };
 
     /// Shows a modal box and returns the button pressed. An empty caption means the
-    /// application title.
-    static Button show(QWidget *parent, const QString &text, const QString &caption, Icon icon, int buttons);
+    /// application title. `defaultButton` is the one Enter and Space press (NoButton: the
+    /// toolkit's choice).
+    static Button show(QWidget *parent, const QString &text, const QString &caption, Icon icon, int buttons,
+        Button defaultButton = NoButton);
 
     /// A box with one OK button and the application title as caption.
     static void plain(QWidget *parent, const QString &text);

@@ -4,6 +4,7 @@
 #include "activity/ActivityStore.h"
 #include "activity/FontDescriptor.h"
 #include "dialogs/MessageBox.h"
+#include "draw/DrawPicks.h"
 #include "draw/DrawTexts.h"
 #include "drawwindow/PictureBox.h"
 #include "drawwindow/RaisedLabel.h"
@@ -17,6 +18,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 
@@ -69,6 +71,9 @@ int tagOf(const QObject *o)
 {
     return o->property("Tag").toInt();
 }
+
+/// A redrawn cell rolls this long before it lands on the replacement.
+constexpr int kRedrawRollMs = 1000;
 
 } // namespace
 
@@ -209,10 +214,14 @@ void TfrmRun::FormActivate()
         MessageBox::error(this, DrawTexts::errorCaption(), setup.error);
     mirrorRunState(setup.runState, QString());
 
-    m_listText.clear();
+    m_listLines.clear();
+    m_cellListLines.clear();
     ui->lblBingo->clear();
-    for (const QString &line : setup.listLines)
-        AddListLine(line);
+    for (int i = 0; i < setup.listLines.size(); ++i) {
+        AddListLine(setup.listLines.at(i));
+        if (setup.absentLines.contains(i))
+            markListLineAbsent(int(m_listLines.size()) - 1);
+    }
     ShowClass(setup.classView);
     ui->btnStart->setText(DrawTexts::startCaption());
 
@@ -365,11 +374,21 @@ void TfrmRun::showEnd()
 
 void TfrmRun::AddListLine(const QString &text)
 {
-    const QString line = DrawLayout::listLineText(filePathOf(text));
-    if (!m_listText.isEmpty())
-        m_listText += QLatin1Char('\n');
-    m_listText += line;
-    ui->lblBingo->setText(m_listText);
+    m_listLines << DrawLayout::listLineText(filePathOf(text));
+    showList();
+}
+
+void TfrmRun::markListLineAbsent(int line)
+{
+    if (line < 0 || line >= m_listLines.size())
+        return;
+    m_listLines[line] += DrawTexts::absentMark();
+    showList();
+}
+
+void TfrmRun::showList()
+{
+    ui->lblBingo->setText(m_listLines.join(QLatin1Char('\n')));
     ui->lblBingo->adjustSize();
     // Once the list is taller than its panel, the newest line stays at the panel's bottom edge.
     ui->lblBingo->move(0, DrawLayout::listLabelTop(ui->pnlList->height(), ui->lblBingo->height()));
@@ -424,6 +443,7 @@ void TfrmRun::btnStartClick()
 
 void TfrmRun::start()
 {
+    m_cellListLines.clear();
     const StartResult r = m_engine->start();
     mirrorRunState(r.runState, r.classView.stateLine, r.classView.mainStartCaption);
     ShowClass(r.classView);
@@ -467,8 +487,11 @@ void TfrmRun::stop()
     activateWindow();
     setFocus();
 
-    for (const QString &path : r.winnerPaths)
+    m_cellListLines.clear();
+    for (const QString &path : r.winnerPaths) {
         AddListLine(path);
+        m_cellListLines << int(m_listLines.size()) - 1;
+    }
     mirrorRunState(r.runState, r.stateLine);
     ui->lblCurbingonum->setText(QString::number(r.runState.curBingoNum));
     ui->lblCurbingonum->adjustSize();
@@ -514,24 +537,27 @@ void TfrmRun::ShowScreen(const QVector<int> &picks)
     if (candidates.isEmpty() || picks.isEmpty() || picks.size() > candidates.size())
         return;
     const DrawLayout::Grid g = grid(int(picks.size()));
-    const int mode = m_engine->photoSizeMode();
-    for (int i = 0; i < picks.size(); ++i) {
-        const int p = picks.at(i);
-        if (p < 0 || p >= candidates.size())
-            continue;
-        RaisedLabel *caption = m_cellCaptions.at(i);
-        caption->setText(DrawLayout::baseName(candidates.at(p)));
-        caption->adjustSize();
-        PictureBox *cell = m_cellImages.at(i);
-        cell->setProperty("personLine", p);
-        // The pick came first; its picture follows, from memory when the cache has it.
-        const PhotoCache::Photo photo = m_photos->photo(p, g.cellSize(), mode);
-        if (photo.status == PhotoCache::Status::Missing)
-            continue; // the file is gone: the cell keeps the picture it had
-        cell->setImage(photo.image);
-        cell->setProperty("photoSize", photo.original);
-    }
+    for (int i = 0; i < picks.size(); ++i)
+        showCell(i, picks.at(i), g);
     ArrangeCells(g);
+}
+
+void TfrmRun::showCell(int i, int p, const DrawLayout::Grid &g)
+{
+    const QStringList &candidates = m_engine->candidates();
+    if (i < 0 || i >= m_cellImages.size() || p < 0 || p >= candidates.size())
+        return;
+    RaisedLabel *caption = m_cellCaptions.at(i);
+    caption->setText(DrawLayout::baseName(candidates.at(p)));
+    caption->adjustSize();
+    PictureBox *cell = m_cellImages.at(i);
+    cell->setProperty("personLine", p);
+    // The pick came first; its picture follows, from memory when the cache has it.
+    const PhotoCache::Photo photo = m_photos->photo(p, g.cellSize(), m_engine->photoSizeMode());
+    if (photo.status == PhotoCache::Status::Missing)
+        return; // the file is gone: the cell keeps the picture it had
+    cell->setImage(photo.image);
+    cell->setProperty("photoSize", photo.original);
 }
 
 void TfrmRun::EnsureCells(int n)
@@ -542,6 +568,9 @@ void TfrmRun::EnsureCells(int n)
         image->setObjectName(QStringLiteral("CellImage") + index);
         auto *caption = new RaisedLabel(ui->pnlClass);
         caption->setObjectName(QStringLiteral("CellCaption") + index);
+        // A click on a winner's photo or name offers a redraw.
+        image->installEventFilter(this);
+        caption->installEventFilter(this);
         image->show();
         m_cellImages << image;
         m_cellCaptions << caption;
@@ -600,11 +629,88 @@ bool TfrmRun::FormClose()
     Timer1->stop();
     mirrorRunState(r.runState, r.stateLine, r.mainStartCaption);
     ShowClass(r.classView);
+    m_cellListLines.clear();
     // The photos of the next opening may differ; stop decoding these.
     m_photos->cancel();
     ui->lblPhotoProgress->hide();
     syncTags();
     return true;
+}
+
+bool TfrmRun::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        int cell = -1;
+        for (int i = 0; i < m_cellImages.size() && cell < 0; ++i) {
+            if (watched == m_cellImages.at(i) || watched == m_cellCaptions.at(i))
+                cell = i;
+        }
+        if (cell >= 0) {
+            cellClick(cell);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmRun::cellClick(int cell)
+{
+    // In the middle of a Start, a Stop or a redraw a click does nothing, as a press does.
+    if (!m_engine || !m_setUp || m_ticking || m_engine->pressState() == PressState::Busy)
+        return;
+    const RedrawOffer offer = m_engine->offerRedraw(cell);
+    syncTags();
+    if (!offer.offered) {
+        MessageBox::information(this, DrawTexts::hintCaption(), offer.refusal);
+        return;
+    }
+    // While the box asks, the draw is busy: the draw keys only answer the box.
+    const MessageBox::Button answer = MessageBox::show(this, offer.question, DrawTexts::redrawCaption(),
+        MessageBox::Question, MessageBox::Yes | MessageBox::No, MessageBox::Yes);
+    activateWindow();
+    setFocus();
+    if (answer != MessageBox::Yes) {
+        m_engine->declineRedraw();
+        syncTags();
+        return;
+    }
+    redrawAbsent(cell);
+}
+
+void TfrmRun::redrawAbsent(int cell)
+{
+    const RedrawResult r = m_engine->redrawAbsent(cell);
+    syncTags();
+    if (!r.redrawn) {
+        MessageBox::show(this, r.message, r.messageCaption,
+            r.messageCaption == DrawTexts::errorCaption() ? MessageBox::Critical : MessageBox::Information,
+            MessageBox::Ok);
+        return;
+    }
+
+    // The cell rolls through those who could have been drawn, then lands on the replacement.
+    const DrawLayout::Grid g = grid(int(m_cellImages.size()));
+    const int frameMs = qBound(40, Timer1->interval(), 120);
+    QVector<int> pool = r.rolled;
+    if (pool.size() > 1 && m_session.random) {
+        for (int shown = 0; shown < kRedrawRollMs; shown += frameMs) {
+            showCell(cell, DrawPicks::pickDistinct(*m_session.random, pool, 1).value(0, r.replacement), g);
+            ArrangeCells(g);
+            waitWithEvents(frameMs);
+        }
+    }
+    showCell(cell, r.replacement, g);
+    ArrangeCells(g);
+
+    if (DrawMusic *music = m_session.music)
+        music->PlayWinMusic();
+    if (cell < m_cellListLines.size())
+        markListLineAbsent(m_cellListLines.at(cell));
+    AddListLine(r.replacementPath);
+    if (cell < m_cellListLines.size())
+        m_cellListLines[cell] = int(m_listLines.size()) - 1;
+    m_engine->finishRedraw();
+    syncTags();
 }
 
 void TfrmRun::mirrorRunState(const RunState &state, const QString &stateLine, const QString &mainStartCaption)

@@ -59,6 +59,9 @@ public:
     bool FormClose();
     /// Appends a line to the winners list: a photo's name, or a class name as a heading.
     void AddListLine(const QString &text);
+    /// A click on cell `cell`: after a stop, offers to redraw that winner (not in the hall); on Yes
+    /// the cell rolls for about a second and lands on the replacement, who is announced and listed.
+    void cellClick(int cell);
 
     /// True from the setup of an opening until the window closes.
     bool isSetUp() const { return m_setUp; }
@@ -81,6 +84,7 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void start();
@@ -92,6 +96,10 @@ private:
     void loadBackground(const QString &setting);
     DrawLayout::Grid grid(int cells) const;
     void ShowScreen(const QVector<int> &picks);
+    void showCell(int cell, int personLine, const DrawLayout::Grid &g);
+    void redrawAbsent(int cell);
+    void markListLineAbsent(int line);
+    void showList();
     void EnsureCells(int n);
     void ArrangeCells(const DrawLayout::Grid &g);
     void startPhotoCache();
@@ -110,7 +118,8 @@ private:
     QStringList m_candidates; ///< the candidates as the engine has them
     QList<PictureBox *> m_cellImages;
     QList<RaisedLabel *> m_cellCaptions;
-    QString m_listText; ///< the winners list, one line each
+    QStringList m_listLines;      ///< the winners list as shown, one entry per line
+    QVector<int> m_cellListLines; ///< the list line of each cell's winner after a stop
     bool m_setUp = false;
     bool m_ticking = false;
 };

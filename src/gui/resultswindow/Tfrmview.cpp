@@ -37,6 +37,9 @@ constexpr QRect kPanel1(756, 344, 201, 145);
 constexpr int kReturnButtonX = 860;
 // Photos are decoded no larger than this; the panel stretches them anyway.
 constexpr int kPreviewMaxSide = 1600;
+// A winner cell keeps the winner as recorded beside the text it shows (marked when absent).
+constexpr int kPersonRole = Qt::UserRole;
+constexpr int kAbsentRole = Qt::UserRole + 1;
 
 QTableWidgetItem *textItem(const QString &text)
 {
@@ -223,7 +226,10 @@ void Tfrmview::cbChange()
     for (int r = 0; r < rows.size(); ++r) {
         sg->setItem(r, 0, fixedItem(sg->palette()));
         sg->setItem(r, 1, textItem(rows.at(r).classCell));
-        sg->setItem(r, 2, textItem(rows.at(r).person));
+        QTableWidgetItem *person = textItem(rows.at(r).personText());
+        person->setData(kPersonRole, rows.at(r).person);
+        person->setData(kAbsentRole, rows.at(r).absent);
+        sg->setItem(r, 2, person);
     }
     sg->setUpdatesEnabled(true);
 }
@@ -237,8 +243,11 @@ QList<ResultRow> Tfrmview::gridRows() const
         const QTableWidgetItem *item = sg->item(r, c);
         return item ? item->text() : QString();
     };
-    for (int r = 0; r < sg->rowCount(); ++r)
-        rows.append({text(r, 1), text(r, 2)});
+    for (int r = 0; r < sg->rowCount(); ++r) {
+        const QTableWidgetItem *person = sg->item(r, 2);
+        rows.append({text(r, 1), person ? person->data(kPersonRole).toString() : QString(),
+            person && person->data(kAbsentRole).toBool()});
+    }
     return rows;
 }
 
@@ -248,7 +257,7 @@ void Tfrmview::sgClick()
     if (row < 0)
         return;
     const QTableWidgetItem *item = ui->sg->item(row, 2);
-    const QString person = item ? item->text() : QString();
+    const QString person = item ? item->data(kPersonRole).toString() : QString();
     if (person.isEmpty())
         return;
     const QString path = AppDir::resolve(person);
