@@ -74,6 +74,7 @@ private slots:
     void damagedDatabaseEndsBeforeAnyWindow_data();
     void damagedDatabaseEndsBeforeAnyWindow();
     void aboutWindow();
+    void processStartsWhenItCannotLock();
     void processStartsOnceAndStandsAsideForUpdater();
     void processHandsOverToUpdaterWithItsArguments();
 };
@@ -140,6 +141,23 @@ void TestStartup::damagedDatabaseEndsBeforeAnyWindow()
     QVERIFY(QApplication::topLevelWidgets().isEmpty()
         || std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
             [](QWidget *w) { return w->isVisible(); }));
+}
+
+void TestStartup::processStartsWhenItCannotLock()
+{
+    // The lock file's place is taken by a folder: the lock cannot be made, which says nothing about
+    // another copy. The program starts (and tells the operator), instead of ending unseen.
+    InstalledCopy copy;
+    QVERIFY(QDir().mkpath(copy.runtimeDir.filePath(AppInfo::InstanceMutexName + QStringLiteral(".lock"))));
+    const QString win = copy.appDir.filePath(QStringLiteral("win.mdb"));
+    QProcess program;
+    copy.start(program);
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(win), 15000);
+    QTest::qWait(500);
+    QCOMPARE(program.state(), QProcess::Running);
+    program.kill();
+    QVERIFY(program.waitForFinished());
 }
 
 void TestStartup::aboutWindow()
