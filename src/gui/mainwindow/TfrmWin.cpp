@@ -203,6 +203,19 @@ bool TfrmWin::FormCreate()
 
     ui->lblCurClass->hide();
     ui->lblCurBingoNum->hide();
+    // The working file of an earlier, Access-based edition: kept, and set aside if the operator agrees.
+    if (Store::isAccessFile(Store::workingFile())) {
+        // Nothing is on screen yet: the box stands on its own, in the middle of the screen.
+        if (MessageBox::show(
+                nullptr, Store::accessFileQuestion(), QString(), MessageBox::Warning, MessageBox::Yes | MessageBox::No)
+            != MessageBox::Yes)
+            return false;
+        QString error;
+        if (Store::setAsideWorkingFile(&error).isEmpty()) {
+            MessageBox::plain(nullptr, error);
+            return false;
+        }
+    }
     m_classes->setClasses({});
 
     // Activity 2 and then activity 1 are loaded, without saving anything on the way.
