@@ -13,6 +13,7 @@
 #include "store/Store.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -54,6 +55,10 @@ private slots:
     void filePickers();
     void layoutFollowsWindowSize();
     void damagedActivityRowLoads();
+    void longValuesKeptWhole();
+    void typingLimits_data();
+    void typingLimits();
+    void descriptionLimit();
 
 private:
     template <typename T>
@@ -673,7 +678,7 @@ void TestMainWindow::damagedActivityRowLoads()
     selectTab(1);
     QCOMPARE(m_win->activityNo(), 2);
     // Every control shows what it can take; the run stays the operator's to continue or clear.
-    QCOMPARE(w<QLineEdit>("edtTitle")->text().size(), w<QLineEdit>("edtTitle")->maxLength());
+    QCOMPARE(w<QLineEdit>("edtTitle")->text(), QString(100000, QLatin1Char('x')));
     QCOMPARE(w<QSpinBox>("sespeed")->value(), w<QSpinBox>("sespeed")->minimum());
     QCOMPARE(w<QSpinBox>("seListWidth")->value(), w<QSpinBox>("seListWidth")->maximum());
     QCOMPARE(w<QComboBox>("cbPhotoSize")->currentIndex(), -1);
@@ -690,6 +695,159 @@ void TestMainWindow::damagedActivityRowLoads()
     selectTab(1);
     QCOMPARE(w<QSpinBox>("sespeed")->value(), w<QSpinBox>("sespeed")->minimum());
     QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail where runid=77")).toInt(), 1);
+}
+
+void TestMainWindow::longValuesKeptWhole()
+{
+    // Paths and texts longer than the fields let the operator type: a picker's choice and a value
+    // from the store are kept and saved whole.
+    const QString deep
+        = m_dir->path() + QString(120, QLatin1Char('d')) + QLatin1Char('/') + QString(120, QLatin1Char('e'));
+    QVERIFY(QDir().mkpath(deep));
+    QVERIFY(deep.size() > 250);
+    const QString picture = deep + QStringLiteral("/背景.jpg");
+    const QString song = deep + QStringLiteral("/音乐.wav");
+    const QString prize = deep + QStringLiteral("/奖品.jpg");
+    for (const QString &f : {picture, song, prize})
+        QVERIFY(writeAll(f, "x"));
+    const QString title = QString(80, QChar(0x5E74));
+    const QString subtitle = QString(160, QChar(0x5E74));
+    const QString className = QStringLiteral("一等奖") + QString(70, QLatin1Char('+'));
+    const QString prizeName = QString(60, QChar(0x5956));
+    QSqlQuery q(m_win->store().database());
+    QVERIFY(q.prepare(QStringLiteral("update w_bingo set title=?, subtitle=? where id=2")));
+    q.addBindValue(title);
+    q.addBindValue(subtitle);
+    QVERIFY(q.exec());
+    QVERIFY(q.prepare(
+        QStringLiteral("insert into w_bingoclass(mid,classid,classname,Prize,Pic,MemoPrize,TotalNum,"
+                       "ScreenNum,Cols,ClassFont,classNamefont,showPicName) values(2,0,?,?,'','',1,1,0,'','',1)")));
+    q.addBindValue(className);
+    q.addBindValue(prizeName);
+    QVERIFY(q.exec());
+
+    selectTab(1);
+    QCOMPARE(w<QLineEdit>("edtTitle")->text(), title);
+    QCOMPARE(w<QLineEdit>("edtSubTitle")->text(), subtitle);
+    QCOMPARE(w<QLineEdit>("edtClassname")->text(), className);
+    QCOMPARE(w<QLineEdit>("edtPrize")->text(), prizeName);
+    FileDialog::setNextFileName(picture);
+    w<QToolButton>("RzRapidFireButton4")->click();
+    FileDialog::setNextFileName(song);
+    w<QToolButton>("RzRapidFireButton1")->click();
+    FileDialog::setNextFileName(song);
+    w<QToolButton>("RzRapidFireButton2")->click();
+    FileDialog::setNextFileName(prize);
+    w<QToolButton>("btnPic")->click();
+    TfrmPhotoList::setNextAnswer(deep);
+    w<QToolButton>("btnPersonList")->click();
+    QCOMPARE(w<QLineEdit>("edtBkImg")->text(), QDir::toNativeSeparators(picture));
+    QCOMPARE(w<QLineEdit>("edtPersonList")->text(), QDir::toNativeSeparators(deep));
+
+    selectTab(0);
+    QCOMPARE(scalar("select bkimg from w_bingo where id=2").toString(), QDir::toNativeSeparators(picture));
+    QCOMPARE(scalar("select music1 from w_bingo where id=2").toString(), QDir::toNativeSeparators(song));
+    QCOMPARE(scalar("select music2 from w_bingo where id=2").toString(), QDir::toNativeSeparators(song));
+    QCOMPARE(scalar("select personlist from w_bingo where id=2").toString(),
+        QDir::toNativeSeparators(deep) + FolderSeparator());
+    QCOMPARE(scalar("select title from w_bingo where id=2").toString(), title);
+    QCOMPARE(scalar("select Pic from w_bingoclass where mid=2").toString(), QDir::toNativeSeparators(prize));
+    QCOMPARE(scalar("select classname from w_bingoclass where mid=2").toString(), className);
+    selectTab(1);
+    QCOMPARE(w<QLineEdit>("edtmusic1")->text(), QDir::toNativeSeparators(song));
+    QCOMPARE(w<QLineEdit>("edtPic")->text(), QDir::toNativeSeparators(prize));
+    QCOMPARE(w<QLineEdit>("edtSubTitle")->text(), subtitle);
+}
+
+void TestMainWindow::typingLimits_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("limit");
+    for (const char *name : {"edtTitle", "edtSubTitle", "edtClassname", "edtPrize"})
+        QTest::newRow(name) << QString::fromLatin1(name) << 50;
+    for (const char *name : {"edtBkImg", "edtmusic1", "edtmusic2", "edtMovie"})
+        QTest::newRow(name) << QString::fromLatin1(name) << 250;
+}
+
+void TestMainWindow::typingLimits()
+{
+    QFETCH(QString, edit);
+    QFETCH(int, limit);
+    m_win->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_win));
+    selectRow(0);
+    auto *e = m_win->findChild<QLineEdit *>(edit);
+    QVERIFY(e);
+    e->setFocus();
+
+    // Typed up to the limit; at the limit a key in the middle changes nothing and the cursor stays.
+    e->setText(QString(limit - 1, QLatin1Char('a')));
+    e->setCursorPosition(3);
+    QTest::keyClicks(e, QStringLiteral("bc"));
+    QCOMPARE(e->text(), QStringLiteral("aaab") + QString(limit - 4, QLatin1Char('a')));
+    QCOMPARE(e->cursorPosition(), 4);
+    // Backspace makes room, and the next key goes where the cursor is.
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, QStringLiteral("z"));
+    QCOMPARE(e->text(), QStringLiteral("aaaz") + QString(limit - 4, QLatin1Char('a')));
+
+    // A paste is cut to what fits, once.
+    e->setText(QStringLiteral("xy"));
+    e->setCursorPosition(1);
+    QGuiApplication::clipboard()->setText(QString(limit * 4, QLatin1Char('p')));
+    e->paste();
+    QCOMPARE(e->text(), QStringLiteral("x") + QString(limit - 2, QLatin1Char('p')) + QStringLiteral("y"));
+    QCOMPARE(e->cursorPosition(), limit - 1);
+
+    // A longer text set by the program stays whole; typing cannot make it longer, deleting can
+    // make it shorter.
+    const QString longer = QString(limit + 37, QLatin1Char('L'));
+    e->setText(longer);
+    QCOMPARE(e->text(), longer);
+    e->setCursorPosition(10);
+    QTest::keyClicks(e, QStringLiteral("q"));
+    QCOMPARE(e->text(), longer);
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QCOMPARE(e->text().size(), longer.size() - 1);
+}
+
+void TestMainWindow::descriptionLimit()
+{
+    m_win->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_win));
+    selectRow(0);
+    auto *memo = w<QPlainTextEdit>("MemoPrize");
+    memo->setFocus();
+    memo->selectAll();
+    // A paste far beyond the limit is cut once to what fits; the cursor stays behind it.
+    QGuiApplication::clipboard()->setText(QString(200000, QChar(0x5B57)));
+    memo->paste();
+    QCOMPARE(memo->toPlainText(), QString(250, QChar(0x5B57)));
+    QCOMPARE(memo->textCursor().position(), 250);
+    QCOMPARE(m_win->prizeClasses().at(0).rec.MemoPrize.size(), 250);
+
+    // At the limit a key in the middle is refused: nothing is deleted and the cursor stays.
+    QTextCursor c = memo->textCursor();
+    c.setPosition(100);
+    memo->setTextCursor(c);
+    QTest::keyClicks(memo, QStringLiteral("x"));
+    QCOMPARE(memo->toPlainText(), QString(250, QChar(0x5B57)));
+    QCOMPARE(memo->textCursor().position(), 100);
+    // After a deletion the next key is taken where the cursor is.
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    QTest::keyClicks(memo, QStringLiteral("x"));
+    QCOMPARE(memo->toPlainText(), QString(99, QChar(0x5B57)) + QStringLiteral("x") + QString(150, QChar(0x5B57)));
+    QCOMPARE(memo->textCursor().position(), 100);
+
+    // A line break is stored as two characters: it fits only where two do.
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QCOMPARE(memo->toPlainText().size(), 249);
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QCOMPARE(m_win->prizeClasses().at(0).rec.MemoPrize,
+        QString(97, QChar(0x5B57)) + QStringLiteral("\r\n") + QString(150, QChar(0x5B57)));
 }
 
 QTEST_MAIN(TestMainWindow)

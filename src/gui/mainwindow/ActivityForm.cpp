@@ -3,7 +3,9 @@
 
 #include "activity/ActivityStore.h"
 #include "activity/FontDescriptor.h"
+#include "activity/TypingLimit.h"
 #include "dialogs/FontDialog.h"
+#include "mainwindow/LineEditLimit.h"
 #include "platform/AppDir.h"
 
 #include <QDir>
@@ -52,6 +54,13 @@ ActivityForm::ActivityForm(QWidget *parent)
     }
     ui->lblKeysNote->setStyleSheet(QStringLiteral("color: #008080;"));
     // The title fonts are held by two hidden labels.
+    // Limits hold for typing; titles loaded from the store and paths from the pickers are kept whole.
+    for (QLineEdit *e : {ui->edtTitle, ui->edtSubTitle})
+        LineEditLimit::apply(e, TypingLimit::kNameMax);
+    for (QLineEdit *e : {ui->edtBkImg, ui->edtmusic1, ui->edtmusic2, ui->edtMovie})
+        LineEditLimit::apply(e, TypingLimit::kPathMax);
+    for (QLineEdit *e : {ui->edtPersonList, ui->edtListFont})
+        LineEditLimit::keepWhole(e);
     ui->lblTitle->setTextFormat(Qt::PlainText);
     ui->lblSubTitle->setTextFormat(Qt::PlainText);
     ui->lblTitle->hide();

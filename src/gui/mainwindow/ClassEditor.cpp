@@ -3,17 +3,17 @@
 
 #include "activity/FontDescriptor.h"
 #include "activity/PrizeClasses.h"
+#include "activity/TypingLimit.h"
 #include "dialogs/FileDialog.h"
 #include "dialogs/FontDialog.h"
 #include "dialogs/MessageBox.h"
+#include "mainwindow/LineEditLimit.h"
 
 #include <QMouseEvent>
 
 namespace ld::gui {
 
 namespace {
-
-constexpr int kMemoMax = 250;
 
 // A row of the list; it owns its record.
 class ClassItem : public QTreeWidgetItem
@@ -98,6 +98,12 @@ ClassEditor::ClassEditor(QWidget *parent)
     };
     for (const auto &b : buttons) {
         b.button->setIcon(QIcon(QStringLiteral(":/images/") + QLatin1String(b.icon) + QStringLiteral(".png")));
+    // Names are typed up to their limit; what the store or a picker gives is kept whole.
+    LineEditLimit::apply(ui->edtClassname, TypingLimit::kNameMax);
+    LineEditLimit::apply(ui->edtPrize, TypingLimit::kNameMax);
+    for (QLineEdit *e : {ui->edtPic, ui->edtClassFont, ui->edtClassNameFont})
+        LineEditLimit::keepWhole(e);
+
         b.button->setAutoRaise(true);
         b.button->setAutoRepeat(true);
         b.button->setAutoRepeatDelay(400);
@@ -345,14 +351,25 @@ void ClassEditor::MemoPrizeChange()
     if (busy() || !r)
         return;
     setBusy(true);
-    QString plain = ui->MemoPrize->toPlainText();
-    if (memoToRecord(plain).size() > kMemoMax) {
-        while (memoToRecord(plain).size() > kMemoMax)
-            plain.chop(1);
-        ui->MemoPrize->setPlainText(plain);
-        ui->MemoPrize->moveCursor(QTextCursor::End);
+    // What was typed or pasted beyond the limit is taken out again, in one go and where it went
+    // in, so the cursor stays behind what was kept. A text loaded longer keeps its length.
+    const QString before = recordToMemo(r->MemoPrize);
+    const QString after = ui->MemoPrize->toPlainText();
+    const int cursor = ui->MemoPrize->textCursor().position();
+    const TypingLimit::Typed typed = TypingLimit::limitTyped(before, after, cursor, TypingLimit::kMemoMax, true);
+    if (typed.cut) {
+        // Only text was inserted at `typed.cursor`: the refused part follows it up to the cursor.
+        QTextCursor refused(ui->MemoPrize->document());
+        refused.joinPreviousEditBlock();
+        refused.setPosition(typed.cursor);
+        refused.setPosition(typed.cursor + int(after.size() - typed.text.size()), QTextCursor::KeepAnchor);
+        refused.removeSelectedText();
+        refused.endEditBlock();
+        QTextCursor shown = ui->MemoPrize->textCursor();
+        shown.setPosition(typed.cursor);
+        ui->MemoPrize->setTextCursor(shown);
     }
-    r->MemoPrize = memoToRecord(plain);
+    r->MemoPrize = memoToRecord(ui->MemoPrize->toPlainText());
     setBusy(false);
 }
 
