@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "activity/FontDescriptor.h"
 #include "activity/PrizeClasses.h"
+#include "dialogs/DialogSeam.h"
 #include "dialogs/FileDialog.h"
 #include "dialogs/FontDialog.h"
 #include "dialogs/MessageBox.h"
@@ -55,6 +56,8 @@ private slots:
     void filePickers();
     void layoutFollowsWindowSize();
     void damagedActivityRowLoads();
+    void heldButtonsOpenOneBoxPerPress_data();
+    void heldButtonsOpenOneBoxPerPress();
     void longValuesKeptWhole();
     void typingLimits_data();
     void typingLimits();
@@ -118,6 +121,11 @@ private:
         for (int i = 0; i < count; ++i)
             writeAll(m_dir->file(QStringLiteral("%1/p%2.jpg").arg(folder).arg(i)), "x");
     }
+    // Every box, file dialog and font dialog asked for so far.
+    static int dialogsAsked()
+    {
+        return int(MessageBox::history().size() + FileDialog::history().size() + FontDialog::presets().size());
+    }
 
     std::unique_ptr<TempAppDir> m_dir;
     TfrmWin *m_win = nullptr;
@@ -140,6 +148,7 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
+    DialogSeamShowing::whileShown = nullptr;
     AppWindows::destroyAll();
     m_win = nullptr;
     m_dir.reset();
@@ -695,6 +704,55 @@ void TestMainWindow::damagedActivityRowLoads()
     selectTab(1);
     QCOMPARE(w<QSpinBox>("sespeed")->value(), w<QSpinBox>("sespeed")->minimum());
     QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail where runid=77")).toInt(), 1);
+}
+
+void TestMainWindow::heldButtonsOpenOneBoxPerPress_data()
+{
+    QTest::addColumn<QString>("button");
+    for (const char *name : {"RzRapidFireButton6", "RzRapidFireButton7", "RzRapidFireButton8", "RzRapidFireButton9",
+             "RzRapidFireButton3", "btnPic", "btnClassFont", "btnClassNameFont"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestMainWindow::heldButtonsOpenOneBoxPerPress()
+{
+    QFETCH(QString, button);
+    m_win->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_win));
+    m_win->setRunState({1, 0});
+    selectRow(2);
+    const QStringList before = listNames();
+    // A shown box runs its own event loop until it is answered; here each box stays "open" for
+    // 300 ms, and a box opened while another is open is counted and closed at once.
+    int open = 0;
+    int stacked = 0;
+    DialogSeamShowing::whileShown = [&] {
+        if (open > 0) {
+            ++stacked;
+            return;
+        }
+        ++open;
+        QTest::qWait(300);
+        --open;
+    };
+    auto *b = m_win->findChild<QToolButton *>(button);
+    QVERIFY(b);
+    QVERIFY(b->autoRepeat());
+    const int asked = dialogsAsked();
+    QTest::mousePress(b, Qt::LeftButton);
+    QTest::qWait(2000);
+    QCOMPARE(dialogsAsked() - asked, 1);
+    QCOMPARE(stacked, 0);
+    // The mouse, still held, moves over the button: the press does not start again.
+    const QPointF at = b->rect().center() + QPointF(1, 1);
+    QMouseEvent move(QEvent::MouseMove, at, b->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(b, &move);
+    QTest::qWait(700);
+    QTest::mouseRelease(b, Qt::LeftButton);
+    QTest::qWait(500);
+    QCOMPARE(dialogsAsked() - asked, 1);
+    QCOMPARE(stacked, 0);
+    QCOMPARE(listNames(), before);
 }
 
 void TestMainWindow::longValuesKeptWhole()

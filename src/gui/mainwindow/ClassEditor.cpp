@@ -60,14 +60,6 @@ void selectIndex(QComboBox *box, int index)
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
 }
 
-// Held down, these buttons fire again; a button that opens a window stops repeating first,
-// or the window would open again as soon as it closes.
-void stopRepeat(QAbstractButton *button)
-{
-    if (button)
-        button->setDown(false);
-}
-
 } // namespace
 
 ClassEditor::ClassEditor(QWidget *parent)
@@ -98,17 +90,19 @@ ClassEditor::ClassEditor(QWidget *parent)
     };
     for (const auto &b : buttons) {
         b.button->setIcon(QIcon(QStringLiteral(":/images/") + QLatin1String(b.icon) + QStringLiteral(".png")));
+        b.button->setAutoRaise(true);
+        b.button->setAutoRepeat(true);
+        b.button->setAutoRepeatDelay(400);
+        b.button->setAutoRepeatInterval(100);
+        b.button->installEventFilter(this);
+        m_repeating << b.button;
+    }
+
     // Names are typed up to their limit; what the store or a picker gives is kept whole.
     LineEditLimit::apply(ui->edtClassname, TypingLimit::kNameMax);
     LineEditLimit::apply(ui->edtPrize, TypingLimit::kNameMax);
     for (QLineEdit *e : {ui->edtPic, ui->edtClassFont, ui->edtClassNameFont})
         LineEditLimit::keepWhole(e);
-
-        b.button->setAutoRaise(true);
-        b.button->setAutoRepeat(true);
-        b.button->setAutoRepeatDelay(400);
-        b.button->setAutoRepeatInterval(100);
-    }
 
     QFont vertical(QStringLiteral("微软雅黑"));
     vertical.setPixelSize(21);
@@ -166,10 +160,24 @@ void ClassEditor::setBusy(bool on)
     ui->tvClass->setProperty("Tag", on ? 1 : 0);
 }
 
+void ClassEditor::haltRepeat()
+{
+    // Held down, the buttons fire again and again; a box or dialog runs an event loop of its own,
+    // in which they would go on firing behind it and open box over box. The press ends here, and
+    // the mouse still held cannot take it up again (eventFilter).
+    for (QAbstractButton *b : qAsConst(m_repeating)) {
+        if (b->isDown()) {
+            b->setDown(false);
+            m_halted = b;
+        }
+    }
+}
+
 bool ClassEditor::refuseDuringRun()
 {
     if (!PrizeClasses::StructureLocked((m_runState ? m_runState() : RunState())))
         return false;
+    haltRepeat();
     MessageBox::error(window(), QStringLiteral("警告"), PrizeClasses::RunOpenWarning());
     return true;
 }
@@ -235,10 +243,8 @@ void ClassEditor::tvClassChange(QTreeWidgetItem *node)
 
 void ClassEditor::RzRapidFireButton6Click()
 {
-    if (refuseDuringRun()) {
-        stopRepeat(ui->RzRapidFireButton6);
+    if (refuseDuringRun())
         return;
-    }
     setBusy(true);
     QStringList names;
     for (int i = 0; i < ui->tvClass->topLevelItemCount(); ++i)
@@ -254,9 +260,9 @@ void ClassEditor::RzRapidFireButton7Click()
     QTreeWidgetItem *item = ui->tvClass->currentItem();
     if (!item)
         return;
-    stopRepeat(ui->RzRapidFireButton7);
     if (refuseDuringRun())
         return;
+    haltRepeat();
     if (!MessageBox::confirm(window(), QStringLiteral("确认"), QStringLiteral("确定要删除此奖项吗？删除后不能恢复！")))
         return;
     const int i = ui->tvClass->indexOfTopLevelItem(item);
@@ -273,10 +279,8 @@ void ClassEditor::RzRapidFireButton8Click()
     QTreeWidgetItem *item = ui->tvClass->currentItem();
     if (!item)
         return;
-    if (refuseDuringRun()) {
-        stopRepeat(ui->RzRapidFireButton8);
+    if (refuseDuringRun())
         return;
-    }
     const int i = ui->tvClass->indexOfTopLevelItem(item);
     if (i <= 0)
         return;
@@ -292,10 +296,8 @@ void ClassEditor::RzRapidFireButton9Click()
     QTreeWidgetItem *item = ui->tvClass->currentItem();
     if (!item)
         return;
-    if (refuseDuringRun()) {
-        stopRepeat(ui->RzRapidFireButton9);
+    if (refuseDuringRun())
         return;
-    }
     const int i = ui->tvClass->indexOfTopLevelItem(item);
     if (i < 0 || i + 1 >= ui->tvClass->topLevelItemCount())
         return;
@@ -308,7 +310,7 @@ void ClassEditor::RzRapidFireButton9Click()
 
 void ClassEditor::RzRapidFireButton3Click()
 {
-    stopRepeat(ui->RzRapidFireButton3);
+    haltRepeat();
     MessageBox::information(window(), QStringLiteral("小技巧"), PrizeClasses::Tips());
 }
 
@@ -415,7 +417,7 @@ void ClassEditor::cbShowPicNameChange()
 
 void ClassEditor::btnPicClick()
 {
-    stopRepeat(ui->btnPic);
+    haltRepeat();
     if (!selectedRecord()) {
         MessageBox::plain(window(), QStringLiteral("请选择奖项"));
         return;
@@ -426,17 +428,17 @@ void ClassEditor::btnPicClick()
 
 void ClassEditor::btnClassFontClick()
 {
-    chooseFont(ui->edtClassFont, &ClassRec::ClassFont, ui->btnClassFont);
+    chooseFont(ui->edtClassFont, &ClassRec::ClassFont);
 }
 
 void ClassEditor::btnClassNameFontClick()
 {
-    chooseFont(ui->edtClassNameFont, &ClassRec::ClassNameFont, ui->btnClassNameFont);
+    chooseFont(ui->edtClassNameFont, &ClassRec::ClassNameFont);
 }
 
-void ClassEditor::chooseFont(QLineEdit *field, QString ClassRec::*target, QAbstractButton *button)
+void ClassEditor::chooseFont(QLineEdit *field, QString ClassRec::*target)
 {
-    stopRepeat(button);
+    haltRepeat();
     if (!selectedRecord()) {
         MessageBox::plain(window(), QStringLiteral("请选择奖项"));
         return;
@@ -455,6 +457,20 @@ void ClassEditor::chooseFont(QLineEdit *field, QString ClassRec::*target, QAbstr
 
 bool ClassEditor::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_halted && watched == m_halted) {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            // Still held after its box: moving over the button would press it again.
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            m_halted = nullptr;
+            break;
+        default:
+            break;
+        }
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == ui->edtPic)
             btnPicClick();
