@@ -62,6 +62,7 @@ private slots:
     void typingLimits_data();
     void typingLimits();
     void descriptionLimit();
+    void wheelTurnsOnlyFocusedControls();
 
 private:
     template <typename T>
@@ -906,6 +907,45 @@ void TestMainWindow::descriptionLimit()
     QTest::keyClick(memo, Qt::Key_Return);
     QCOMPARE(m_win->prizeClasses().at(0).rec.MemoPrize,
         QString(97, QChar(0x5B57)) + QStringLiteral("\r\n") + QString(150, QChar(0x5B57)));
+}
+
+void TestMainWindow::wheelTurnsOnlyFocusedControls()
+{
+    m_win->show();
+    m_win->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_win));
+    selectRow(1);
+    auto wheel = [](QWidget *target) {
+        const QPointF at(target->width() / 2.0, target->height() / 2.0);
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    };
+    auto *speed = w<QSpinBox>("sespeed");
+    auto *rule = w<QComboBox>("cbRebingo");
+    auto *winners = w<QSpinBox>("seTotalNum");
+    auto *tabs = w<QTabBar>("tc");
+    w<QLineEdit>("edtTitle")->setFocus();
+    QTRY_VERIFY(w<QLineEdit>("edtTitle")->hasFocus());
+    const int speedBefore = speed->value();
+    const int winnersBefore = winners->value();
+    for (QWidget *target : std::initializer_list<QWidget *>{speed, rule, winners, tabs})
+        wheel(target);
+    QCOMPARE(speed->value(), speedBefore);
+    QCOMPARE(rule->currentIndex(), 0);
+    QCOMPARE(winners->value(), winnersBefore);
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(m_win->prizeClasses().at(1).rec.TotalNum, winnersBefore);
+    // A control with the focus turns as it always did.
+    for (QWidget *target : std::initializer_list<QWidget *>{speed, rule, winners}) {
+        QCOMPARE(target->focusPolicy(), Qt::StrongFocus);
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        wheel(target);
+    }
+    QVERIFY(speed->value() != speedBefore);
+    QCOMPARE(rule->currentIndex(), 1);
+    QVERIFY(winners->value() != winnersBefore);
 }
 
 QTEST_MAIN(TestMainWindow)

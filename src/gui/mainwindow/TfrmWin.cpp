@@ -25,12 +25,15 @@
 #include "store/Store.h"
 
 #include <QApplication>
+#include <QAbstractSpinBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 
+#include <QTabBar>
 namespace ld::gui {
 
 namespace {
@@ -103,6 +106,8 @@ TfrmWin::TfrmWin(QWidget *parent)
         w->installEventFilter(this);
     qApp->installEventFilter(this);
 }
+    for (QWidget *w : findChildren<QWidget *>())
+        keepWheelFocus(w);
 
 TfrmWin::~TfrmWin()
 {
@@ -198,11 +203,6 @@ bool TfrmWin::FormCreate()
 
     if (!m_store->OpenDatabase()) {
         MessageBox::plain(this, QStringLiteral("数据连接错误。请点\"关于\"按钮查看我们联系方式。与我们联系解决问题！"));
-        return false;
-    }
-
-    ui->lblCurClass->hide();
-    ui->lblCurBingoNum->hide();
     // The working file of an earlier, Access-based edition: kept, and set aside if the operator agrees.
     if (Store::isAccessFile(Store::workingFile())) {
         // Nothing is on screen yet: the box stands on its own, in the middle of the screen.
@@ -216,6 +216,11 @@ bool TfrmWin::FormCreate()
             return false;
         }
     }
+        return false;
+    }
+
+    ui->lblCurClass->hide();
+    ui->lblCurBingoNum->hide();
     m_classes->setClasses({});
 
     // Activity 2 and then activity 1 are loaded, without saving anything on the way.
@@ -509,6 +514,18 @@ void TfrmWin::showEvent(QShowEvent *event)
         move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
     }
 }
+    case QEvent::Polish:
+        if (auto *w = qobject_cast<QWidget *>(watched); w && w->window() == this)
+            keepWheelFocus(w);
+        break;
+    case QEvent::Wheel: {
+        // A wheel turned over the page must not change a setting (and with it what the next save
+        // stores) or the activity on screen: the wheel acts only on the control with the focus.
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->window() == this && turnsByWheel(w) && !w->hasFocus())
+            return true;
+        break;
+    }
 
 void TfrmWin::closeEvent(QCloseEvent *event)
 {
@@ -518,6 +535,19 @@ void TfrmWin::closeEvent(QCloseEvent *event)
         m_help->close();
     event->accept();
 }
+bool TfrmWin::turnsByWheel(const QWidget *w)
+{
+    return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w)
+        || qobject_cast<const QTabBar *>(w);
+}
+
+void TfrmWin::keepWheelFocus(QWidget *w)
+{
+    // The wheel would otherwise give such a control the focus on the way.
+    if (turnsByWheel(w) && (w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+        w->setFocusPolicy(Qt::StrongFocus);
+}
+
 
 void TfrmWin::FormClose()
 {

@@ -122,6 +122,9 @@ private:
     bool FormKeyDown(int key);
     void loadActivity(int n);
     void placeAnchored();
+    /// Spin boxes, lists and the tab bar: controls a wheel turns.
+    static bool turnsByWheel(const QWidget *w);
+    static void keepWheelFocus(QWidget *w);
     void updateStatus();
     void setupLook();
 
