@@ -63,6 +63,7 @@ private slots:
     void typingLimits();
     void descriptionLimit();
     void wheelTurnsOnlyFocusedControls();
+    void photoChooserLooks();
 
 private:
     template <typename T>
@@ -606,10 +607,16 @@ void TestMainWindow::photoFolderChooser()
 
 void TestMainWindow::filePickers()
 {
+    // The background picker starts in the pictures' folder "bkimg"; where there is none, in the
+    // program's folder (a missing folder would be typed into the dialog's file name box).
+    FileDialog::setNextFileName(QString());
+    w<QToolButton>("RzRapidFireButton4")->click();
+    QCOMPARE(FileDialog::history().last().initialDir, QDir::toNativeSeparators(m_dir->path()));
+    QVERIFY(QDir().mkpath(m_dir->file("BkImg")));
     FileDialog::setNextFileName(QString());
     w<QToolButton>("RzRapidFireButton4")->click();
     QCOMPARE(
-        FileDialog::history().last().initialDir, QDir::toNativeSeparators(m_dir->path() + QStringLiteral("bkimg")));
+        FileDialog::history().last().initialDir, QDir::toNativeSeparators(m_dir->path() + QStringLiteral("BkImg")));
     QCOMPARE(w<QLineEdit>("edtBkImg")->text(), QStringLiteral("bkimg.jpg"));
 
     const QString song = m_dir->file("music/a.wav");
@@ -946,6 +953,35 @@ void TestMainWindow::wheelTurnsOnlyFocusedControls()
     QVERIFY(speed->value() != speedBefore);
     QCOMPARE(rule->currentIndex(), 1);
     QVERIFY(winners->value() != winnersBefore);
+}
+
+void TestMainWindow::photoChooserLooks()
+{
+    // A folder whose only subfolders are hidden cannot be opened, so it shows no expander.
+    QVERIFY(QDir().mkpath(m_dir->file("shown/.hidden")));
+    QVERIFY(QDir().mkpath(m_dir->file("shown/sub/.hidden")));
+    TfrmPhotoList *chooser = AppWindows::photoList();
+    chooser->setSelectedFolder(m_dir->file("shown/sub"));
+    auto *tree = chooser->findChild<QTreeWidget *>(QStringLiteral("stv"));
+    QTreeWidgetItem *sub = tree->currentItem();
+    QVERIFY(sub);
+    QCOMPARE(sub->text(0), QStringLiteral("sub"));
+    QCOMPARE(sub->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+    QCOMPARE(sub->parent()->childCount(), 1);
+
+    // The note shows both of its lines in full.
+    auto *note = chooser->findChild<QLabel *>(QStringLiteral("Label2"));
+    QVERIFY(note->text().contains(QStringLiteral("1、照片格式支持jpg,jpeg,bmp,gif")));
+    QVERIFY(note->text().contains(QStringLiteral("2、单张照片大小请不要超过512K,否则可能影响照片刷新效果")));
+    const QSize needed = note->sizeHint();
+    QVERIFY2(note->width() >= needed.width() && note->height() >= needed.height(),
+        qPrintable(QStringLiteral("%1x%2 for %3x%4")
+                       .arg(note->width())
+                       .arg(note->height())
+                       .arg(needed.width())
+                       .arg(needed.height())));
+    const QRect ok = chooser->findChild<QPushButton *>(QStringLiteral("btnOk"))->geometry();
+    QVERIFY(!note->geometry().intersects(ok));
 }
 
 QTEST_MAIN(TestMainWindow)
