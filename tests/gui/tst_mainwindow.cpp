@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -63,6 +64,7 @@ private slots:
     void typingLimits();
     void descriptionLimit();
     void wheelTurnsOnlyFocusedControls();
+    void rehearsalBeforeDraw();
     void photoChooserLooks();
 
 private:
@@ -120,8 +122,13 @@ private:
     void makePictures(const QString &folder, int count)
     {
         QDir().mkpath(m_dir->file(folder));
+        QImage photo(64, 48, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y) {
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) % 256));
+        }
         for (int i = 0; i < count; ++i)
-            writeAll(m_dir->file(QStringLiteral("%1/p%2.jpg").arg(folder).arg(i)), "x");
+            photo.save(m_dir->file(QStringLiteral("%1/p%2.jpg").arg(folder).arg(i)), "JPG");
     }
     // Every box, file dialog and font dialog asked for so far.
     static int dialogsAsked()
@@ -311,7 +318,8 @@ void TestMainWindow::startRefusals()
     expectError(tooMany, QString());
     QVERIFY(tooMany.at(0).text.contains(QStringLiteral("20")) && tooMany.at(0).text.contains(QStringLiteral("15")));
 
-    // Winners may win again: the draw window opens, modally.
+    // Winners may win again: after the check of what the draw uses (its music is not there), the
+    // draw window opens, modally.
     w<QComboBox>("cbRebingo")->setCurrentIndex(1);
     QWidget *shownModal = nullptr;
     QTimer::singleShot(0, this, [&] {
@@ -319,7 +327,11 @@ void TestMainWindow::startRefusals()
         if (shownModal)
             shownModal->close();
     });
-    QVERIFY(start().isEmpty());
+    MessageBox::clearHistory();
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    w<QPushButton>("btnStart")->click();
+    QCOMPARE(MessageBox::history().size(), 1);
+    QCOMPARE(lastBox().caption, QStringLiteral("开始抽奖前的检查"));
     QCOMPARE(shownModal, static_cast<QWidget *>(AppWindows::run()));
     QCOMPARE(scalar("select rebingo from w_bingo where id=2").toInt(), 1);
 }
@@ -953,6 +965,63 @@ void TestMainWindow::wheelTurnsOnlyFocusedControls()
     QVERIFY(speed->value() != speedBefore);
     QCOMPARE(rule->currentIndex(), 1);
     QVERIFY(winners->value() != winnersBefore);
+}
+
+void TestMainWindow::rehearsalBeforeDraw()
+{
+    // Activity 2 with 5 photos, one of them cut short, and music that is not there.
+    selectTab(1);
+    w<QToolButton>("RzRapidFireButton6")->click();
+    w<QSpinBox>("seTotalNum")->setValue(2);
+    makePictures(QStringLiteral("party"), 5);
+    const QByteArray whole = readAll(m_dir->file("party/p3.jpg"));
+    QVERIFY(writeAll(m_dir->file("party/p3.jpg"), whole.left(whole.size() - 40)));
+    TfrmPhotoList::setNextAnswer(m_dir->file("party"));
+    w<QToolButton>("btnPersonList")->click();
+    w<QLineEdit>("edtmusic1")->setText(QStringLiteral("没有的音乐.wav"));
+    w<QLineEdit>("edtmusic2")->setText(QString());
+    w<QLineEdit>("edtBkImg")->setText(QString());
+
+    QWidget *shownModal = nullptr;
+    auto closeDraw = [&] {
+        shownModal = nullptr;
+        QTimer::singleShot(0, this, [&] {
+            shownModal = QApplication::activeModalWidget();
+            if (shownModal)
+                shownModal->close();
+        });
+    };
+    // "否" goes back to the main window.
+    closeDraw();
+    MessageBox::clearHistory();
+    MessageBox::setNextAnswer(MessageBox::No);
+    w<QPushButton>("btnStart")->click();
+    QCOMPARE(MessageBox::history().size(), 1);
+    const MessageBox::Shown box = lastBox();
+    QCOMPARE(box.caption, QStringLiteral("开始抽奖前的检查"));
+    QCOMPARE(box.buttons, int(MessageBox::Yes | MessageBox::No));
+    QVERIFY2(box.text.contains(QStringLiteral("p3.jpg：文件不完整")), qPrintable(box.text));
+    QVERIFY(!box.text.contains(QStringLiteral("p2.jpg")));
+    QVERIFY2(box.text.contains(QStringLiteral("背景音乐“没有的音乐.wav”：文件不存在")), qPrintable(box.text));
+    QVERIFY(!box.text.contains(QStringLiteral("中奖音乐")));
+    QTest::qWait(50);
+    QVERIFY(!shownModal);
+
+    // "是" opens the draw all the same.
+    closeDraw();
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    w<QPushButton>("btnStart")->click();
+    QCOMPARE(shownModal, static_cast<QWidget *>(AppWindows::run()));
+
+    // With nothing to say, the draw opens without a box.
+    QVERIFY(writeAll(m_dir->file("party/p3.jpg"), whole));
+    w<QLineEdit>("edtmusic1")->setText(QString());
+    closeDraw();
+    MessageBox::clearHistory();
+    w<QPushButton>("btnStart")->click();
+    QCOMPARE(shownModal, static_cast<QWidget *>(AppWindows::run()));
+    for (const MessageBox::Shown &shown : MessageBox::history())
+        QVERIFY(shown.caption != QStringLiteral("开始抽奖前的检查"));
 }
 
 void TestMainWindow::photoChooserLooks()
