@@ -28,6 +28,12 @@ int main(int argc, char *argv[])
     if (!ld::gui::AppWindows::createAll())
         return 1;
     ld::gui::AppWindows::main()->show();
+    // A start without the single-instance guard is said once the window is there to say it from.
+    if (const QString problem = startup.guardProblem(); !problem.isEmpty()) {
+        ld::gui::TfrmWin *win = ld::gui::AppWindows::main();
+        QTimer::singleShot(
+            0, win, [win, problem] { ld::gui::MessageBox::warning(win, QStringLiteral("警告"), problem); });
+    }
     // For the start-up benchmark: end as soon as the main window is on screen.
     if (qEnvironmentVariableIsSet("LUCKYDRAW_QUIT_WHEN_SHOWN"))
         QTimer::singleShot(0, ld::gui::AppWindows::main(), &QWidget::close);

@@ -1,10 +1,6 @@
 #include "sound/DrawMusic.h"
 
-#include "platform/AppDir.h"
-
-#include <QFileInfo>
-
-#include <algorithm>
+#include "activity/MusicFile.h"
 
 namespace ld {
 
@@ -17,26 +13,9 @@ DrawMusic::DrawMusic(SoundPlayer *player, QObject *parent)
     connect(m_player, &SoundPlayer::finished, this, &DrawMusic::mpNotify, Qt::QueuedConnection);
 }
 
-static QString extensionOf(const QString &path)
-{
-    // The extension belongs to the last name of the path only: "a.b\music" has none.
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    const qsizetype sep = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return dot > sep ? path.mid(dot) : QString();
-}
-
 QString DrawMusic::checkedPath(const QString &setting)
 {
-    const QString ext = extensionOf(setting).toUpper();
-    if (ext != QLatin1String(".WAV") && ext != QLatin1String(".MID") && ext != QLatin1String(".WMA"))
-        return QString();
-    const QString asGiven = AppDir::toNative(setting);
-    if (QFileInfo(asGiven).isFile())
-        return asGiven;
-    const QString underAppDir = AppDir::path() + asGiven;
-    if (QFileInfo(underAppDir).isFile())
-        return underAppDir;
-    return QString();
+    return MusicFile::checkedPath(setting);
 }
 
 void DrawMusic::checkPaths(const QString &bgSetting, const QString &winSetting)

@@ -2,6 +2,7 @@
 #include "activity/ActivityStore.h"
 #include "activity/MainCommands.h"
 #include "activity/PrizeClasses.h"
+#include "activity/TypingLimit.h"
 #include "platform/AppDir.h"
 #include "store/Store.h"
 
@@ -40,6 +41,8 @@ private slots:
     void rowAfterDelete();
     void maskChecked_data();
     void maskChecked();
+    void typingLimit_data();
+    void typingLimit();
 };
 
 void TestMainCommands::startRefusal_data()
@@ -259,6 +262,60 @@ void TestMainCommands::maskChecked()
     a.maskFrom = from;
     a.maskTo = to;
     QCOMPARE(ActivityStore::maskChecked(a), checked);
+}
+
+void TestMainCommands::typingLimit_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after"); // what the edit made of it
+    QTest::addColumn<int>("cursorAfter");
+    QTest::addColumn<bool>("lineBreaksTwice");
+    QTest::addColumn<QString>("text"); // what it becomes under a limit of 5
+    QTest::addColumn<int>("cursor");
+    QTest::newRow("within") << "abc"
+                            << "abXc" << 3 << false << "abXc" << 3;
+    QTest::newRow("up to the limit") << "abc"
+                                     << "abXYc" << 4 << false << "abXYc" << 4;
+    QTest::newRow("key at the limit, middle") << "abcde"
+                                              << "abXcde" << 3 << false << "abcde" << 2;
+    QTest::newRow("key at the limit, end") << "abcde"
+                                           << "abcdeX" << 6 << false << "abcde" << 5;
+    QTest::newRow("paste cut") << "ab"
+                               << "aPQRSTUVb" << 8 << false << "aPQRb" << 4;
+    QTest::newRow("replacing a selection") << "abcde"
+                                           << "aXYZe" << 4 << false << "aXYZe" << 4;
+    QTest::newRow("replacing, longer") << "abcde"
+                                       << "aXYZWVe" << 6 << false << "aXYZe" << 4;
+    QTest::newRow("run of equal characters") << "aaaaa"
+                                             << "aaaaaa" << 2 << false << "aaaaa" << 1;
+    QTest::newRow("set longer: no growth") << "abcdefgh"
+                                           << "abcXdefgh" << 4 << false << "abcdefgh" << 3;
+    QTest::newRow("set longer: shrinks") << "abcdefgh"
+                                         << "abcefgh" << 3 << false << "abcefgh" << 3;
+    QTest::newRow("set longer: replace within") << "abcdefgh"
+                                                << "aXYdefgh" << 3 << false << "aXYdefgh" << 3;
+    QTest::newRow("line break counts twice") << "abc"
+                                             << "ab\nXc" << 4 << true << "ab\nc" << 3;
+    QTest::newRow("line break does not fit") << "abcd"
+                                             << "ab\ncd" << 3 << true << "abcd" << 2;
+    QTest::newRow("line breaks kept as one otherwise") << "abc"
+                                                       << "ab\nXc" << 4 << false << "ab\nXc" << 4;
+    const QString pair = QString::fromUtf8("\xF0\x9F\x8E\x81"); // one character, two code units
+    QTest::newRow("no half character") << "abcd" << QStringLiteral("abcd") + pair << 6 << false << "abcd" << 4;
+}
+
+void TestMainCommands::typingLimit()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(int, cursorAfter);
+    QFETCH(bool, lineBreaksTwice);
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+    const TypingLimit::Typed typed = TypingLimit::limitTyped(before, after, cursorAfter, 5, lineBreaksTwice);
+    QCOMPARE(typed.text, text);
+    QCOMPARE(typed.cursor, cursor);
+    QCOMPARE(typed.cut, text != after);
 }
 
 QTEST_GUILESS_MAIN(TestMainCommands)

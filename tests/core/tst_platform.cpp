@@ -2,10 +2,18 @@
 #include "platform/IniFile.h"
 #include "platform/NamedMutex.h"
 #include "platform/TextCodec.h"
+#include "startup/AppInfo.h"
+#include "startup/Startup.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 using namespace ld;
 using namespace ld::test;
@@ -17,6 +25,9 @@ class TestPlatform : public QObject
 private slots:
     void namedMutexInProcess();
     void namedMutexAcrossProcesses();
+    void namedMutexFailureIsNoOtherCopy();
+    void namedMutexPerUserInTempFolder();
+    void startupGoesOnWithoutGuard();
     void textCodec_data();
     void textCodec();
     void splitLines_data();
@@ -55,6 +66,113 @@ void TestPlatform::namedMutexAcrossProcesses()
     holder.kill();
     QVERIFY(holder.waitForFinished(10000));
     QVERIFY(mine.create());
+}
+
+namespace {
+
+// Points the lock files at a folder of the test's own for its lifetime.
+struct RuntimeFolder
+{
+    QTemporaryDir dir;
+    QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    RuntimeFolder() { qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path())); }
+    ~RuntimeFolder()
+    {
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", saved);
+    }
+    QString lockFile(const QString &name) const { return dir.filePath(name + QStringLiteral(".lock")); }
+};
+
+} // namespace
+
+void TestPlatform::namedMutexFailureIsNoOtherCopy()
+{
+#ifdef Q_OS_WIN
+    QSKIP("lock files are the POSIX form of the mutex");
+#else
+    const QString name = QStringLiteral("{test-fail-%1}").arg(QCoreApplication::applicationPid());
+    RuntimeFolder runtime;
+    QCOMPARE(NamedMutex::lockFilePath(name), runtime.lockFile(name));
+
+    // Something else stands where the lock file belongs: no lock, and nobody else holds it either.
+    QVERIFY(QDir().mkpath(runtime.lockFile(name)));
+    NamedMutex blocked(name);
+    QCOMPARE(blocked.acquire(), NamedMutex::Outcome::Failed);
+    QVERIFY(!blocked.isHeld());
+    QVERIFY2(blocked.errorString().contains(runtime.lockFile(name)), qPrintable(blocked.errorString()));
+    QVERIFY(blocked.errorString().contains(QStringLiteral("同名的文件夹")));
+    QVERIFY(!NamedMutex::isHeldElsewhere(name));
+    QVERIFY(QDir().rmdir(runtime.lockFile(name)));
+
+    // A lock file that is read-only to us (left by an earlier run) still serves.
+    QVERIFY(writeAll(runtime.lockFile(name), QByteArray()));
+    QVERIFY(QFile::setPermissions(runtime.lockFile(name), QFile::ReadOwner | QFile::ReadOther));
+    {
+        FilePermissionsApply permissions;
+        NamedMutex readOnly(name);
+        QCOMPARE(readOnly.acquire(), NamedMutex::Outcome::Created);
+    }
+    QVERIFY(QFile::remove(runtime.lockFile(name)));
+
+    // A runtime folder we may not write to.
+    QVERIFY(QFile::setPermissions(runtime.dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    FilePermissionsApply permissions;
+    if (!permissions.applies())
+        QSKIP("file permissions cannot be made to apply here");
+    NamedMutex denied(name);
+    QCOMPARE(denied.acquire(), NamedMutex::Outcome::Failed);
+    QVERIFY(denied.errorString().contains(QStringLiteral("没有权限")));
+    QVERIFY(!NamedMutex::isHeldElsewhere(name));
+#endif
+}
+
+void TestPlatform::namedMutexPerUserInTempFolder()
+{
+#ifdef Q_OS_WIN
+    QSKIP("lock files are the POSIX form of the mutex");
+#else
+    const QString name = QStringLiteral("{test-temp-%1}").arg(QCoreApplication::applicationPid());
+    QTemporaryDir temp;
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    qunsetenv("XDG_RUNTIME_DIR");
+    // Another user's lock file of the same mutex, left behind in the shared folder.
+    QVERIFY(writeAll(temp.filePath(name + QStringLiteral(".lock")), QByteArray()));
+    QVERIFY(QFile::setPermissions(temp.filePath(name + QStringLiteral(".lock")), QFile::ReadOwner));
+
+    const QString mine = NamedMutex::lockFilePath(name);
+    NamedMutex mutex(name);
+    const NamedMutex::Outcome outcome = mutex.acquire();
+    qputenv("TMPDIR", savedTemp);
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    QCOMPARE(QFileInfo(mine).absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
+    QCOMPARE(QFileInfo(mine).fileName(), name + QStringLiteral("-%1.lock").arg(::geteuid()));
+    QCOMPARE(outcome, NamedMutex::Outcome::Created);
+    QVERIFY(QFileInfo::exists(mine));
+#endif
+}
+
+void TestPlatform::startupGoesOnWithoutGuard()
+{
+#ifdef Q_OS_WIN
+    QSKIP("lock files are the POSIX form of the mutex");
+#else
+    TempAppDir app(false);
+    QVERIFY(writeAll(app.file(QStringLiteral("win.ini")), "[kestra]\r\nignoreupdate=1\r\n"));
+    RuntimeFolder runtime;
+    QVERIFY(QDir().mkpath(runtime.lockFile(AppInfo::InstanceMutexName)));
+    Startup startup;
+    bool noticed = false;
+    const auto result = startup.run({}, [&](const QString &, const QString &) { noticed = true; });
+    // The program starts: refusing to start in front of an audience is worse than a second copy.
+    QCOMPARE(result, Startup::Result::CreateWindows);
+    QVERIFY(!noticed);
+    QVERIFY2(startup.guardProblem().contains(runtime.lockFile(AppInfo::InstanceMutexName)),
+        qPrintable(startup.guardProblem()));
+    QVERIFY(startup.guardProblem().contains(QStringLiteral("无法防止同时运行两份")));
+#endif
 }
 
 void TestPlatform::textCodec_data()

@@ -162,6 +162,7 @@ private slots:
     void fileNames();
     void refusingDeviceFails();
     void failedSaveLeavesFormerFile();
+    void overwritesWhereNoNewFileMayBeMade();
     void workbookReadBack_data();
     void workbookReadBack();
     void workbookBeyondHeaderAllocationTable();
@@ -275,6 +276,43 @@ void TestResultsExport::failedSaveLeavesFormerFile()
 
     QVERIFY(ResultsExport::saveText(dir.file(QStringLiteral("结果.txt")), exampleRows(), &error));
     QCOMPARE(readAll(dir.file(QStringLiteral("结果.txt"))).count("\r\n"), 5);
+}
+
+void TestResultsExport::overwritesWhereNoNewFileMayBeMade()
+{
+    // A shared folder that lets the operator's existing files be written but no new file be made.
+    TempAppDir dir(false);
+    const QString folder = dir.file(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString text = folder + QStringLiteral("/结果.txt");
+    const QString sheet = folder + QStringLiteral("/结果.xls");
+    QVERIFY(writeAll(text, "former content"));
+    QVERIFY(writeAll(sheet, "former content"));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    struct Restore
+    {
+        QString folder;
+        ~Restore() { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+    } restore{folder};
+    FilePermissionsApply permissions;
+    if (!permissions.applies())
+        QSKIP("file permissions cannot be made to apply here");
+    QVERIFY(!writeAll(folder + QStringLiteral("/new.txt"), "x"));
+
+    QString error;
+    QVERIFY2(ResultsExport::saveText(text, exampleRows(), &error), qPrintable(error));
+    QCOMPARE(readAll(text).count("\r\n"), 5);
+    QVERIFY2(ResultsExport::saveXls(sheet, exampleRows(), &error), qPrintable(error));
+    QVERIFY(readAll(sheet).startsWith("\xD0\xCF\x11\xE0"));
+    // An export refused before writing leaves the file as it was, also here.
+    QList<ResultRow> tooMany(XlsWorkbook::MaxRows + 1, ResultRow{QString(), QStringLiteral("x")});
+    const QByteArray written = readAll(sheet);
+    QVERIFY(!ResultsExport::saveXls(sheet, tooMany, &error));
+    QCOMPARE(readAll(sheet), written);
+    // A new file still cannot be made there, and that is said.
+    error.clear();
+    QVERIFY(!ResultsExport::saveText(folder + QStringLiteral("/新.txt"), exampleRows(), &error));
+    QVERIFY(error.contains(QStringLiteral("无法创建文件")));
 }
 
 void TestResultsExport::workbookReadBack_data()

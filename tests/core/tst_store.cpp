@@ -47,6 +47,9 @@ private slots:
     void failedStatementIsLogged();
     void successfulStatementWritesNothing();
     void nowText();
+    void accessFileRecognised_data();
+    void accessFileRecognised();
+    void accessFileSetAside();
 };
 
 void TestStore::firstStartCopiesTemplate_data()
@@ -329,6 +332,53 @@ void TestStore::nowText()
     QCOMPARE(NowText(), QStringLiteral("2026-01-05 09:07:03"));
     clock.set(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
     QCOMPARE(NowText(), QStringLiteral("2026-12-31 23:59:59"));
+}
+
+void TestStore::accessFileRecognised_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("access");
+    const QByteArray magic("\x00\x01\x00\x00", 4);
+    QTest::newRow("Access 97 to 2003") << magic + QByteArray("Standard Jet DB\x00", 16) + QByteArray(2000, '\x5a')
+                                       << true;
+    QTest::newRow("Access 2007 on") << magic + QByteArray("Standard ACE DB\x00", 16) + QByteArray(2000, '\x5a') << true;
+    QTest::newRow("SQLite") << recordedWorkingFile(1) << false;
+    QTest::newRow("other words") << magic + QByteArray("Standard XYZ DB\x00", 16) << false;
+    QTest::newRow("cut short") << magic + QByteArray("Standard Jet", 12) << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestStore::accessFileRecognised()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, access);
+    TempAppDir dir(false);
+    QVERIFY(writeAll(dir.file(QStringLiteral("win.mdb")), bytes));
+    QCOMPARE(Store::isAccessFile(Store::workingFile()), access);
+}
+
+void TestStore::accessFileSetAside()
+{
+    TempAppDir dir;
+    const QByteArray old = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(4096, '\x01');
+    QVERIFY(writeAll(dir.file(QStringLiteral("win.mdb")), old));
+    QVERIFY(writeAll(dir.file(QStringLiteral("win-旧版.mdb")), "set aside before"));
+    QString error;
+    const QString moved = Store::setAsideWorkingFile(&error);
+    QCOMPARE(moved, dir.file(QStringLiteral("win-旧版2.mdb")));
+    QVERIFY(error.isEmpty());
+    // Kept whole, and the earlier one untouched; the next opening starts from the template.
+    QCOMPARE(readAll(moved), old);
+    QCOMPARE(readAll(dir.file(QStringLiteral("win-旧版.mdb"))), QByteArray("set aside before"));
+    QVERIFY(!QFileInfo::exists(Store::workingFile()));
+    Store store;
+    QVERIFY(store.OpenDatabase());
+
+    // Nothing to move: said, and nothing else changes.
+    store.close();
+    QVERIFY(QFile::remove(Store::workingFile()));
+    QVERIFY(Store::setAsideWorkingFile(&error).isEmpty());
+    QVERIFY(error.contains(QStringLiteral("win.mdb")));
 }
 
 QTEST_GUILESS_MAIN(TestStore)

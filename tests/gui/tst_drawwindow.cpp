@@ -210,8 +210,10 @@ void TestDrawWindow::init()
     QVERIFY(QDir().mkpath(m_dir->file(QStringLiteral("Magic"))));
     QVERIFY(writeAll(m_dir->file(QStringLiteral("Magic/cheer.swf")), "FWS"));
     QVERIFY(writeAll(m_dir->file(QStringLiteral("Magic/movetime.ini")), "[movie]\r\ncheer=20\r\n"));
-    QVERIFY(writeAll(m_dir->file(QStringLiteral("bk.wav")), "RIFF"));
-    QVERIFY(writeAll(m_dir->file(QStringLiteral("ok.wav")), "RIFF"));
+    // Music files begin as WAV files do, so the check before the draw passes them.
+    const QByteArray wav("RIFF\x24\x00\x00\x00WAVEfmt ", 16);
+    QVERIFY(writeAll(m_dir->file(QStringLiteral("bk.wav")), wav));
+    QVERIFY(writeAll(m_dir->file(QStringLiteral("ok.wav")), wav));
     QVERIFY(filled(QSize(64, 36), QColor(160, 0, 0)).save(m_dir->file(QStringLiteral("bkimg.jpg"))));
     QVERIFY(filled(QSize(40, 30), QColor(0, 255, 0)).save(m_dir->file(QStringLiteral("errimg.jpg"))));
 

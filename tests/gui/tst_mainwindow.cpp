@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "activity/FontDescriptor.h"
 #include "activity/PrizeClasses.h"
+#include "dialogs/DialogSeam.h"
 #include "dialogs/FileDialog.h"
 #include "dialogs/FontDialog.h"
 #include "dialogs/MessageBox.h"
@@ -13,9 +14,11 @@
 #include "store/Store.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -54,6 +57,15 @@ private slots:
     void filePickers();
     void layoutFollowsWindowSize();
     void damagedActivityRowLoads();
+    void heldButtonsOpenOneBoxPerPress_data();
+    void heldButtonsOpenOneBoxPerPress();
+    void longValuesKeptWhole();
+    void typingLimits_data();
+    void typingLimits();
+    void descriptionLimit();
+    void wheelTurnsOnlyFocusedControls();
+    void rehearsalBeforeDraw();
+    void photoChooserLooks();
 
 private:
     template <typename T>
@@ -110,8 +122,18 @@ private:
     void makePictures(const QString &folder, int count)
     {
         QDir().mkpath(m_dir->file(folder));
+        QImage photo(64, 48, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y) {
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) % 256));
+        }
         for (int i = 0; i < count; ++i)
-            writeAll(m_dir->file(QStringLiteral("%1/p%2.jpg").arg(folder).arg(i)), "x");
+            photo.save(m_dir->file(QStringLiteral("%1/p%2.jpg").arg(folder).arg(i)), "JPG");
+    }
+    // Every box, file dialog and font dialog asked for so far.
+    static int dialogsAsked()
+    {
+        return int(MessageBox::history().size() + FileDialog::history().size() + FontDialog::presets().size());
     }
 
     std::unique_ptr<TempAppDir> m_dir;
@@ -135,6 +157,7 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
+    DialogSeamShowing::whileShown = nullptr;
     AppWindows::destroyAll();
     m_win = nullptr;
     m_dir.reset();
@@ -295,7 +318,8 @@ void TestMainWindow::startRefusals()
     expectError(tooMany, QString());
     QVERIFY(tooMany.at(0).text.contains(QStringLiteral("20")) && tooMany.at(0).text.contains(QStringLiteral("15")));
 
-    // Winners may win again: the draw window opens, modally.
+    // Winners may win again: after the check of what the draw uses (its music is not there), the
+    // draw window opens, modally.
     w<QComboBox>("cbRebingo")->setCurrentIndex(1);
     QWidget *shownModal = nullptr;
     QTimer::singleShot(0, this, [&] {
@@ -303,7 +327,11 @@ void TestMainWindow::startRefusals()
         if (shownModal)
             shownModal->close();
     });
-    QVERIFY(start().isEmpty());
+    MessageBox::clearHistory();
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    w<QPushButton>("btnStart")->click();
+    QCOMPARE(MessageBox::history().size(), 1);
+    QCOMPARE(lastBox().caption, QStringLiteral("开始抽奖前的检查"));
     QCOMPARE(shownModal, static_cast<QWidget *>(AppWindows::run()));
     QCOMPARE(scalar("select rebingo from w_bingo where id=2").toInt(), 1);
 }
@@ -591,10 +619,16 @@ void TestMainWindow::photoFolderChooser()
 
 void TestMainWindow::filePickers()
 {
+    // The background picker starts in the pictures' folder "bkimg"; where there is none, in the
+    // program's folder (a missing folder would be typed into the dialog's file name box).
+    FileDialog::setNextFileName(QString());
+    w<QToolButton>("RzRapidFireButton4")->click();
+    QCOMPARE(FileDialog::history().last().initialDir, QDir::toNativeSeparators(m_dir->path()));
+    QVERIFY(QDir().mkpath(m_dir->file("BkImg")));
     FileDialog::setNextFileName(QString());
     w<QToolButton>("RzRapidFireButton4")->click();
     QCOMPARE(
-        FileDialog::history().last().initialDir, QDir::toNativeSeparators(m_dir->path() + QStringLiteral("bkimg")));
+        FileDialog::history().last().initialDir, QDir::toNativeSeparators(m_dir->path() + QStringLiteral("BkImg")));
     QCOMPARE(w<QLineEdit>("edtBkImg")->text(), QStringLiteral("bkimg.jpg"));
 
     const QString song = m_dir->file("music/a.wav");
@@ -673,7 +707,7 @@ void TestMainWindow::damagedActivityRowLoads()
     selectTab(1);
     QCOMPARE(m_win->activityNo(), 2);
     // Every control shows what it can take; the run stays the operator's to continue or clear.
-    QCOMPARE(w<QLineEdit>("edtTitle")->text().size(), w<QLineEdit>("edtTitle")->maxLength());
+    QCOMPARE(w<QLineEdit>("edtTitle")->text(), QString(100000, QLatin1Char('x')));
     QCOMPARE(w<QSpinBox>("sespeed")->value(), w<QSpinBox>("sespeed")->minimum());
     QCOMPARE(w<QSpinBox>("seListWidth")->value(), w<QSpinBox>("seListWidth")->maximum());
     QCOMPARE(w<QComboBox>("cbPhotoSize")->currentIndex(), -1);
@@ -690,6 +724,333 @@ void TestMainWindow::damagedActivityRowLoads()
     selectTab(1);
     QCOMPARE(w<QSpinBox>("sespeed")->value(), w<QSpinBox>("sespeed")->minimum());
     QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail where runid=77")).toInt(), 1);
+}
+
+void TestMainWindow::heldButtonsOpenOneBoxPerPress_data()
+{
+    QTest::addColumn<QString>("button");
+    for (const char *name : {"RzRapidFireButton6", "RzRapidFireButton7", "RzRapidFireButton8", "RzRapidFireButton9",
+             "RzRapidFireButton3", "btnPic", "btnClassFont", "btnClassNameFont"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestMainWindow::heldButtonsOpenOneBoxPerPress()
+{
+    QFETCH(QString, button);
+    m_win->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_win));
+    m_win->setRunState({1, 0});
+    selectRow(2);
+    const QStringList before = listNames();
+    // A shown box runs its own event loop until it is answered; here each box stays "open" for
+    // 300 ms, and a box opened while another is open is counted and closed at once.
+    int open = 0;
+    int stacked = 0;
+    DialogSeamShowing::whileShown = [&] {
+        if (open > 0) {
+            ++stacked;
+            return;
+        }
+        ++open;
+        QTest::qWait(300);
+        --open;
+    };
+    auto *b = m_win->findChild<QToolButton *>(button);
+    QVERIFY(b);
+    QVERIFY(b->autoRepeat());
+    const int asked = dialogsAsked();
+    QTest::mousePress(b, Qt::LeftButton);
+    QTest::qWait(2000);
+    QCOMPARE(dialogsAsked() - asked, 1);
+    QCOMPARE(stacked, 0);
+    // The mouse, still held, moves over the button: the press does not start again.
+    const QPointF at = b->rect().center() + QPointF(1, 1);
+    QMouseEvent move(QEvent::MouseMove, at, b->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(b, &move);
+    QTest::qWait(700);
+    QTest::mouseRelease(b, Qt::LeftButton);
+    QTest::qWait(500);
+    QCOMPARE(dialogsAsked() - asked, 1);
+    QCOMPARE(stacked, 0);
+    QCOMPARE(listNames(), before);
+}
+
+void TestMainWindow::longValuesKeptWhole()
+{
+    // Paths and texts longer than the fields let the operator type: a picker's choice and a value
+    // from the store are kept and saved whole.
+    const QString deep
+        = m_dir->path() + QString(120, QLatin1Char('d')) + QLatin1Char('/') + QString(120, QLatin1Char('e'));
+    QVERIFY(QDir().mkpath(deep));
+    QVERIFY(deep.size() > 250);
+    const QString picture = deep + QStringLiteral("/背景.jpg");
+    const QString song = deep + QStringLiteral("/音乐.wav");
+    const QString prize = deep + QStringLiteral("/奖品.jpg");
+    for (const QString &f : {picture, song, prize})
+        QVERIFY(writeAll(f, "x"));
+    const QString title = QString(80, QChar(0x5E74));
+    const QString subtitle = QString(160, QChar(0x5E74));
+    const QString className = QStringLiteral("一等奖") + QString(70, QLatin1Char('+'));
+    const QString prizeName = QString(60, QChar(0x5956));
+    QSqlQuery q(m_win->store().database());
+    QVERIFY(q.prepare(QStringLiteral("update w_bingo set title=?, subtitle=? where id=2")));
+    q.addBindValue(title);
+    q.addBindValue(subtitle);
+    QVERIFY(q.exec());
+    QVERIFY(q.prepare(
+        QStringLiteral("insert into w_bingoclass(mid,classid,classname,Prize,Pic,MemoPrize,TotalNum,"
+                       "ScreenNum,Cols,ClassFont,classNamefont,showPicName) values(2,0,?,?,'','',1,1,0,'','',1)")));
+    q.addBindValue(className);
+    q.addBindValue(prizeName);
+    QVERIFY(q.exec());
+
+    selectTab(1);
+    QCOMPARE(w<QLineEdit>("edtTitle")->text(), title);
+    QCOMPARE(w<QLineEdit>("edtSubTitle")->text(), subtitle);
+    QCOMPARE(w<QLineEdit>("edtClassname")->text(), className);
+    QCOMPARE(w<QLineEdit>("edtPrize")->text(), prizeName);
+    FileDialog::setNextFileName(picture);
+    w<QToolButton>("RzRapidFireButton4")->click();
+    FileDialog::setNextFileName(song);
+    w<QToolButton>("RzRapidFireButton1")->click();
+    FileDialog::setNextFileName(song);
+    w<QToolButton>("RzRapidFireButton2")->click();
+    FileDialog::setNextFileName(prize);
+    w<QToolButton>("btnPic")->click();
+    TfrmPhotoList::setNextAnswer(deep);
+    w<QToolButton>("btnPersonList")->click();
+    QCOMPARE(w<QLineEdit>("edtBkImg")->text(), QDir::toNativeSeparators(picture));
+    QCOMPARE(w<QLineEdit>("edtPersonList")->text(), QDir::toNativeSeparators(deep));
+
+    selectTab(0);
+    QCOMPARE(scalar("select bkimg from w_bingo where id=2").toString(), QDir::toNativeSeparators(picture));
+    QCOMPARE(scalar("select music1 from w_bingo where id=2").toString(), QDir::toNativeSeparators(song));
+    QCOMPARE(scalar("select music2 from w_bingo where id=2").toString(), QDir::toNativeSeparators(song));
+    QCOMPARE(scalar("select personlist from w_bingo where id=2").toString(),
+        QDir::toNativeSeparators(deep) + FolderSeparator());
+    QCOMPARE(scalar("select title from w_bingo where id=2").toString(), title);
+    QCOMPARE(scalar("select Pic from w_bingoclass where mid=2").toString(), QDir::toNativeSeparators(prize));
+    QCOMPARE(scalar("select classname from w_bingoclass where mid=2").toString(), className);
+    selectTab(1);
+    QCOMPARE(w<QLineEdit>("edtmusic1")->text(), QDir::toNativeSeparators(song));
+    QCOMPARE(w<QLineEdit>("edtPic")->text(), QDir::toNativeSeparators(prize));
+    QCOMPARE(w<QLineEdit>("edtSubTitle")->text(), subtitle);
+}
+
+void TestMainWindow::typingLimits_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("limit");
+    for (const char *name : {"edtTitle", "edtSubTitle", "edtClassname", "edtPrize"})
+        QTest::newRow(name) << QString::fromLatin1(name) << 50;
+    for (const char *name : {"edtBkImg", "edtmusic1", "edtmusic2", "edtMovie"})
+        QTest::newRow(name) << QString::fromLatin1(name) << 250;
+}
+
+void TestMainWindow::typingLimits()
+{
+    QFETCH(QString, edit);
+    QFETCH(int, limit);
+    m_win->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_win));
+    selectRow(0);
+    auto *e = m_win->findChild<QLineEdit *>(edit);
+    QVERIFY(e);
+    e->setFocus();
+
+    // Typed up to the limit; at the limit a key in the middle changes nothing and the cursor stays.
+    e->setText(QString(limit - 1, QLatin1Char('a')));
+    e->setCursorPosition(3);
+    QTest::keyClicks(e, QStringLiteral("bc"));
+    QCOMPARE(e->text(), QStringLiteral("aaab") + QString(limit - 4, QLatin1Char('a')));
+    QCOMPARE(e->cursorPosition(), 4);
+    // Backspace makes room, and the next key goes where the cursor is.
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, QStringLiteral("z"));
+    QCOMPARE(e->text(), QStringLiteral("aaaz") + QString(limit - 4, QLatin1Char('a')));
+
+    // A paste is cut to what fits, once.
+    e->setText(QStringLiteral("xy"));
+    e->setCursorPosition(1);
+    QGuiApplication::clipboard()->setText(QString(limit * 4, QLatin1Char('p')));
+    e->paste();
+    QCOMPARE(e->text(), QStringLiteral("x") + QString(limit - 2, QLatin1Char('p')) + QStringLiteral("y"));
+    QCOMPARE(e->cursorPosition(), limit - 1);
+
+    // A longer text set by the program stays whole; typing cannot make it longer, deleting can
+    // make it shorter.
+    const QString longer = QString(limit + 37, QLatin1Char('L'));
+    e->setText(longer);
+    QCOMPARE(e->text(), longer);
+    e->setCursorPosition(10);
+    QTest::keyClicks(e, QStringLiteral("q"));
+    QCOMPARE(e->text(), longer);
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QCOMPARE(e->text().size(), longer.size() - 1);
+}
+
+void TestMainWindow::descriptionLimit()
+{
+    m_win->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_win));
+    selectRow(0);
+    auto *memo = w<QPlainTextEdit>("MemoPrize");
+    memo->setFocus();
+    memo->selectAll();
+    // A paste far beyond the limit is cut once to what fits; the cursor stays behind it.
+    QGuiApplication::clipboard()->setText(QString(200000, QChar(0x5B57)));
+    memo->paste();
+    QCOMPARE(memo->toPlainText(), QString(250, QChar(0x5B57)));
+    QCOMPARE(memo->textCursor().position(), 250);
+    QCOMPARE(m_win->prizeClasses().at(0).rec.MemoPrize.size(), 250);
+
+    // At the limit a key in the middle is refused: nothing is deleted and the cursor stays.
+    QTextCursor c = memo->textCursor();
+    c.setPosition(100);
+    memo->setTextCursor(c);
+    QTest::keyClicks(memo, QStringLiteral("x"));
+    QCOMPARE(memo->toPlainText(), QString(250, QChar(0x5B57)));
+    QCOMPARE(memo->textCursor().position(), 100);
+    // After a deletion the next key is taken where the cursor is.
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    QTest::keyClicks(memo, QStringLiteral("x"));
+    QCOMPARE(memo->toPlainText(), QString(99, QChar(0x5B57)) + QStringLiteral("x") + QString(150, QChar(0x5B57)));
+    QCOMPARE(memo->textCursor().position(), 100);
+
+    // A line break is stored as two characters: it fits only where two do.
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QCOMPARE(memo->toPlainText().size(), 249);
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QCOMPARE(m_win->prizeClasses().at(0).rec.MemoPrize,
+        QString(97, QChar(0x5B57)) + QStringLiteral("\r\n") + QString(150, QChar(0x5B57)));
+}
+
+void TestMainWindow::wheelTurnsOnlyFocusedControls()
+{
+    m_win->show();
+    m_win->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_win));
+    selectRow(1);
+    auto wheel = [](QWidget *target) {
+        const QPointF at(target->width() / 2.0, target->height() / 2.0);
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    };
+    auto *speed = w<QSpinBox>("sespeed");
+    auto *rule = w<QComboBox>("cbRebingo");
+    auto *winners = w<QSpinBox>("seTotalNum");
+    auto *tabs = w<QTabBar>("tc");
+    w<QLineEdit>("edtTitle")->setFocus();
+    QTRY_VERIFY(w<QLineEdit>("edtTitle")->hasFocus());
+    const int speedBefore = speed->value();
+    const int winnersBefore = winners->value();
+    for (QWidget *target : std::initializer_list<QWidget *>{speed, rule, winners, tabs})
+        wheel(target);
+    QCOMPARE(speed->value(), speedBefore);
+    QCOMPARE(rule->currentIndex(), 0);
+    QCOMPARE(winners->value(), winnersBefore);
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(m_win->prizeClasses().at(1).rec.TotalNum, winnersBefore);
+    // A control with the focus turns as it always did.
+    for (QWidget *target : std::initializer_list<QWidget *>{speed, rule, winners}) {
+        QCOMPARE(target->focusPolicy(), Qt::StrongFocus);
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        wheel(target);
+    }
+    QVERIFY(speed->value() != speedBefore);
+    QCOMPARE(rule->currentIndex(), 1);
+    QVERIFY(winners->value() != winnersBefore);
+}
+
+void TestMainWindow::rehearsalBeforeDraw()
+{
+    // Activity 2 with 5 photos, one of them cut short, and music that is not there.
+    selectTab(1);
+    w<QToolButton>("RzRapidFireButton6")->click();
+    w<QSpinBox>("seTotalNum")->setValue(2);
+    makePictures(QStringLiteral("party"), 5);
+    const QByteArray whole = readAll(m_dir->file("party/p3.jpg"));
+    QVERIFY(writeAll(m_dir->file("party/p3.jpg"), whole.left(whole.size() - 40)));
+    TfrmPhotoList::setNextAnswer(m_dir->file("party"));
+    w<QToolButton>("btnPersonList")->click();
+    w<QLineEdit>("edtmusic1")->setText(QStringLiteral("没有的音乐.wav"));
+    w<QLineEdit>("edtmusic2")->setText(QString());
+    w<QLineEdit>("edtBkImg")->setText(QString());
+
+    QWidget *shownModal = nullptr;
+    auto closeDraw = [&] {
+        shownModal = nullptr;
+        QTimer::singleShot(0, this, [&] {
+            shownModal = QApplication::activeModalWidget();
+            if (shownModal)
+                shownModal->close();
+        });
+    };
+    // "否" goes back to the main window.
+    closeDraw();
+    MessageBox::clearHistory();
+    MessageBox::setNextAnswer(MessageBox::No);
+    w<QPushButton>("btnStart")->click();
+    QCOMPARE(MessageBox::history().size(), 1);
+    const MessageBox::Shown box = lastBox();
+    QCOMPARE(box.caption, QStringLiteral("开始抽奖前的检查"));
+    QCOMPARE(box.buttons, int(MessageBox::Yes | MessageBox::No));
+    QVERIFY2(box.text.contains(QStringLiteral("p3.jpg：文件不完整")), qPrintable(box.text));
+    QVERIFY(!box.text.contains(QStringLiteral("p2.jpg")));
+    QVERIFY2(box.text.contains(QStringLiteral("背景音乐“没有的音乐.wav”：文件不存在")), qPrintable(box.text));
+    QVERIFY(!box.text.contains(QStringLiteral("中奖音乐")));
+    QTest::qWait(50);
+    QVERIFY(!shownModal);
+
+    // "是" opens the draw all the same.
+    closeDraw();
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    w<QPushButton>("btnStart")->click();
+    QCOMPARE(shownModal, static_cast<QWidget *>(AppWindows::run()));
+
+    // With nothing to say, the draw opens without a box.
+    QVERIFY(writeAll(m_dir->file("party/p3.jpg"), whole));
+    w<QLineEdit>("edtmusic1")->setText(QString());
+    closeDraw();
+    MessageBox::clearHistory();
+    w<QPushButton>("btnStart")->click();
+    QCOMPARE(shownModal, static_cast<QWidget *>(AppWindows::run()));
+    for (const MessageBox::Shown &shown : MessageBox::history())
+        QVERIFY(shown.caption != QStringLiteral("开始抽奖前的检查"));
+}
+
+void TestMainWindow::photoChooserLooks()
+{
+    // A folder whose only subfolders are hidden cannot be opened, so it shows no expander.
+    QVERIFY(QDir().mkpath(m_dir->file("shown/.hidden")));
+    QVERIFY(QDir().mkpath(m_dir->file("shown/sub/.hidden")));
+    TfrmPhotoList *chooser = AppWindows::photoList();
+    chooser->setSelectedFolder(m_dir->file("shown/sub"));
+    auto *tree = chooser->findChild<QTreeWidget *>(QStringLiteral("stv"));
+    QTreeWidgetItem *sub = tree->currentItem();
+    QVERIFY(sub);
+    QCOMPARE(sub->text(0), QStringLiteral("sub"));
+    QCOMPARE(sub->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+    QCOMPARE(sub->parent()->childCount(), 1);
+
+    // The note shows both of its lines in full.
+    auto *note = chooser->findChild<QLabel *>(QStringLiteral("Label2"));
+    QVERIFY(note->text().contains(QStringLiteral("1、照片格式支持jpg,jpeg,bmp,gif")));
+    QVERIFY(note->text().contains(QStringLiteral("2、单张照片大小请不要超过512K,否则可能影响照片刷新效果")));
+    const QSize needed = note->sizeHint();
+    QVERIFY2(note->width() >= needed.width() && note->height() >= needed.height(),
+        qPrintable(QStringLiteral("%1x%2 for %3x%4")
+                       .arg(note->width())
+                       .arg(note->height())
+                       .arg(needed.width())
+                       .arg(needed.height())));
+    const QRect ok = chooser->findChild<QPushButton *>(QStringLiteral("btnOk"))->geometry();
+    QVERIFY(!note->geometry().intersects(ok));
 }
 
 QTEST_MAIN(TestMainWindow)

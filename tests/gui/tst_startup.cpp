@@ -74,6 +74,8 @@ private slots:
     void damagedDatabaseEndsBeforeAnyWindow_data();
     void damagedDatabaseEndsBeforeAnyWindow();
     void aboutWindow();
+    void accessFileKeptAndSetAside();
+    void processStartsWhenItCannotLock();
     void processStartsOnceAndStandsAsideForUpdater();
     void processHandsOverToUpdaterWithItsArguments();
 };
@@ -140,6 +142,53 @@ void TestStartup::damagedDatabaseEndsBeforeAnyWindow()
     QVERIFY(QApplication::topLevelWidgets().isEmpty()
         || std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
             [](QWidget *w) { return w->isVisible(); }));
+}
+
+void TestStartup::accessFileKeptAndSetAside()
+{
+    TempAppDir dir;
+    const QByteArray old = QByteArray("\x00\x01\x00\x00Standard ACE DB\x00", 20) + QByteArray(8192, '\x03');
+    QVERIFY(writeAll(dir.file(QStringLiteral("win.mdb")), old));
+
+    // "否": the program ends before any window, the file as it was.
+    MessageBox::setNextAnswer(MessageBox::No);
+    QVERIFY(!AppWindows::createAll());
+    QVERIFY(!AppWindows::main());
+    QCOMPARE(MessageBox::history().size(), 1);
+    const MessageBox::Shown asked = MessageBox::history().at(0);
+    QCOMPARE(asked.text, Store::accessFileQuestion());
+    QVERIFY(asked.text.contains(QStringLiteral("Access")));
+    QCOMPARE(asked.buttons, int(MessageBox::Yes | MessageBox::No));
+    QCOMPARE(asked.caption, QStringLiteral("澄野软件"));
+    QCOMPARE(readAll(dir.file(QStringLiteral("win.mdb"))), old);
+
+    // "是": the old file is kept under another name and the program starts on a new store.
+    MessageBox::clearHistory();
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    QVERIFY(AppWindows::createAll());
+    QCOMPARE(MessageBox::history().size(), 1);
+    QCOMPARE(readAll(dir.file(QStringLiteral("win-旧版.mdb"))), old);
+    QVERIFY(AppWindows::main()->store().isOpen());
+    QVERIFY(!Store::isAccessFile(Store::workingFile()));
+    AppWindows::destroyAll();
+    AppInfo::setTitle(AppInfo::AppTitle);
+}
+
+void TestStartup::processStartsWhenItCannotLock()
+{
+    // The lock file's place is taken by a folder: the lock cannot be made, which says nothing about
+    // another copy. The program starts (and tells the operator), instead of ending unseen.
+    InstalledCopy copy;
+    QVERIFY(QDir().mkpath(copy.runtimeDir.filePath(AppInfo::InstanceMutexName + QStringLiteral(".lock"))));
+    const QString win = copy.appDir.filePath(QStringLiteral("win.mdb"));
+    QProcess program;
+    copy.start(program);
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(win), 15000);
+    QTest::qWait(500);
+    QCOMPARE(program.state(), QProcess::Running);
+    program.kill();
+    QVERIFY(program.waitForFinished());
 }
 
 void TestStartup::aboutWindow()

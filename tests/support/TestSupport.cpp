@@ -10,6 +10,12 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#ifdef Q_OS_LINUX
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace ld::test {
 
 TempAppDir::TempAppDir(bool withTemplate)
@@ -35,6 +41,44 @@ MockClock::MockClock(const QDateTime &start)
 MockClock::~MockClock()
 {
     Clock::setInstance(nullptr);
+}
+
+FilePermissionsApply::FilePermissionsApply()
+{
+#ifdef Q_OS_LINUX
+    if (::geteuid() != 0) {
+        m_applies = true;
+        return;
+    }
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return;
+    for (int i = 0; i < 2; ++i) {
+        m_saved[3 * i] = data[i].effective;
+        m_saved[3 * i + 1] = data[i].permitted;
+        m_saved[3 * i + 2] = data[i].inheritable;
+    }
+    data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+    m_restore = ::syscall(SYS_capset, &header, data) == 0;
+    m_applies = m_restore;
+#endif
+}
+
+FilePermissionsApply::~FilePermissionsApply()
+{
+#ifdef Q_OS_LINUX
+    if (!m_restore)
+        return;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        data[i].effective = m_saved[3 * i];
+        data[i].permitted = m_saved[3 * i + 1];
+        data[i].inheritable = m_saved[3 * i + 2];
+    }
+    ::syscall(SYS_capset, &header, data);
+#endif
 }
 
 QString builtAppDir()

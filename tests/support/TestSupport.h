@@ -44,6 +44,25 @@ private:
     qint64 m_ms = 1000000;
 };
 
+/// While it lives, file permissions bind the calling thread even when the tests run as root, as
+/// they do for an operator: on Linux the thread's capabilities that override them are set aside.
+/// Elsewhere, and where that is refused, nothing changes (see applies()).
+class FilePermissionsApply
+{
+public:
+    FilePermissionsApply();
+    ~FilePermissionsApply();
+    FilePermissionsApply(const FilePermissionsApply &) = delete;
+    FilePermissionsApply &operator=(const FilePermissionsApply &) = delete;
+    /// True when permissions bind this thread now.
+    bool applies() const { return m_applies; }
+
+private:
+    bool m_applies = false;
+    bool m_restore = false;
+    quint32 m_saved[6] = {};
+};
+
 QString builtAppDir();  ///< the build's ready-to-run folder
 QString testDataDir();  ///< tests/data of the source tree
 QString testToolsDir(); ///< where the test tool programs are built

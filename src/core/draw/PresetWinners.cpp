@@ -128,6 +128,7 @@ Result check(
             if (dropped < kMaxMismatchMessages)
                 result.messages << mismatchMessage(line);
             ++dropped;
+            result.unmatched.prepend(raw);
         }
     }
     if (dropped > kMaxMismatchMessages)

@@ -14,9 +14,10 @@ namespace PresetWinners {
 /// The outcome of loading and checking a file.
 struct Result
 {
-    QString file;         ///< the file read, empty when there is none
-    QStringList lines;    ///< headers and the candidate entries the photo lines resolved to, in file order
-    QStringList messages; ///< one mismatch message per dropped line, the bottom line first (see kMaxMismatchMessages)
+    QString file;          ///< the file read, empty when there is none
+    QStringList lines;     ///< headers and the candidate entries the photo lines resolved to, in file order
+    QStringList messages;  ///< one mismatch message per dropped line, the bottom line first (see kMaxMismatchMessages)
+    QStringList unmatched; ///< the photo lines that matched no candidate, as written, in file order
 };
 
 /// The first existing file of "bingoN.txt", "bingoN.txt.txt", "bingo.txt", "bingo.txt.txt" in the

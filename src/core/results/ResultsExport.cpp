@@ -3,6 +3,7 @@
 #include "platform/TextCodec.h"
 #include "results/XlsWorkbook.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QIODevice>
 #include <QSaveFile>
@@ -34,15 +35,22 @@ using Writer = bool (*)(QIODevice &, const QList<ResultRow> &, QString *);
 
 bool save(const QString &path, const QList<ResultRow> &rows, QString *error, Writer write)
 {
+    // The content is made first, so an export refused on the way never touches a file on disk.
+    QBuffer content;
+    content.open(QIODevice::WriteOnly);
+    if (!write(content, rows, error))
+        return false;
     QSaveFile file(path);
+    // A folder may let an existing file be overwritten but no new file be made, and the safe way
+    // writes a new file first: there the file is written in place.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) {
         setError(error, QStringLiteral("无法创建文件“%1”：%2").arg(QDir::toNativeSeparators(path), file.errorString()));
         return false;
     }
-    if (!write(file, rows, error)) {
+    if (file.write(content.data()) != content.data().size()) {
         file.cancelWriting();
-        if (error && error->isEmpty())
-            *error = QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), file.errorString());
+        setError(error, QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), file.errorString()));
         return false;
     }
     if (!file.commit()) {

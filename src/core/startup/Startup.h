@@ -19,10 +19,17 @@ public:
     /// message when the updater does not take over.
     Result run(const QStringList &args, const UpdateNotice &notice);
 
+    /// Set when run() could not make the instance mutex (a lock file that cannot be opened, say):
+    /// the operator's message, naming the file and the reason. The program then starts all the
+    /// same, without the guard against a second copy: refusing to start in front of an audience
+    /// would be worse than the rare second copy.
+    QString guardProblem() const { return m_guardProblem; }
+
     static QString settingsFile(); ///< AppDir + "win.ini"
 
 private:
     NamedMutex m_instance;
+    QString m_guardProblem;
 };
 
 } // namespace ld

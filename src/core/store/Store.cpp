@@ -4,6 +4,7 @@
 #include "store/SqlLog.h"
 
 #include <QAtomicInt>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -117,6 +118,47 @@ QString Store::workingFile()
 QString Store::templateFile()
 {
     return AppDir::path() + QStringLiteral("ini.mdb");
+}
+
+bool Store::isAccessFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The first page of every Jet (Access 97 to 2003) and ACE (2007 on) file.
+    const QByteArray head = file.read(19);
+    return head.size() == 19 && head.startsWith(QByteArray("\x00\x01\x00\x00", 4))
+        && (head.mid(4) == "Standard Jet DB" || head.mid(4) == "Standard ACE DB");
+}
+
+QString Store::accessFileQuestion()
+{
+    return QStringLiteral("程序文件夹中的数据库 win.mdb 是旧版澄野抽奖软件的 Access 数据库，本版本不能读取它。\r\r"
+                          "选“是”：将它改名为“win-旧版.mdb”保留在程序文件夹中，然后用新的数据库启动"
+                          "（旧版中的抽奖活动设置和抽奖结果不会带到新数据库中）。\r"
+                          "选“否”：程序退出，文件保持原样。");
+}
+
+QString Store::setAsideWorkingFile(QString *error)
+{
+    const QString working = workingFile();
+    for (int n = 1; n < 1000; ++n) {
+        const QString target = AppDir::path() + QStringLiteral("win-旧版") + (n == 1 ? QString() : QString::number(n))
+            + QStringLiteral(".mdb");
+        if (QFileInfo::exists(target))
+            continue;
+        QFile file(working);
+        if (file.rename(target))
+            return target;
+        if (error)
+            *error = QStringLiteral("无法将“%1”改名为“%2”：%3")
+                         .arg(QDir::toNativeSeparators(working), QDir::toNativeSeparators(target), file.errorString());
+        return QString();
+    }
+    if (error)
+        *error
+            = QStringLiteral("无法将“%1”改名：程序文件夹中已有太多旧的数据库。").arg(QDir::toNativeSeparators(working));
+    return QString();
 }
 
 QSqlDatabase Store::database() const

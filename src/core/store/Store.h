@@ -21,6 +21,16 @@ public:
     static QString workingFile();  ///< AppDir + "win.mdb"
     static QString templateFile(); ///< AppDir + "ini.mdb"
 
+    /// True when `path` is an Access database (Jet or ACE engine): the "win.mdb" of the program's
+    /// editions before this one, which this edition cannot read.
+    static bool isAccessFile(const QString &path);
+    /// What the operator is asked when the working file is such an Access database.
+    static QString accessFileQuestion();
+    /// Moves the working file out of the way, keeping it whole: it becomes "win-旧版.mdb" (or
+    /// "win-旧版2.mdb", … when that name is taken) beside the program, so the next OpenDatabase
+    /// starts from the template. Returns the new path, or an empty text with `error` saying why.
+    static QString setAsideWorkingFile(QString *error = nullptr);
+
     /// Copies the template when the working file is missing, opens the working file and brings
     /// its schema up to date (the upgrade runs whatever the result of opening). Returns whether
     /// the connection was made; the caller tells the operator when it was not.

@@ -3,9 +3,18 @@
 #include <QList>
 #include <QQueue>
 
+#include <functional>
 #include <optional>
 
 namespace ld::gui {
+
+/// What every dialog seam runs while a dialog it answers would be on screen (tests only). A real
+/// modal dialog runs an event loop until it is answered, during which timers keep firing and held
+/// buttons keep repeating; a test makes the seam as faithful by running such a loop here.
+struct DialogSeamShowing
+{
+    static inline std::function<void()> whileShown;
+};
 
 /// The test seam that every dialog of the program shares: answers queued in advance and a record
 /// of each time the dialog was asked for. While answers are queued or test mode is on, the dialog
@@ -33,6 +42,8 @@ public:
             return false;
         m_history.append(asked);
         answer = m_answers.isEmpty() ? std::nullopt : std::optional<Answer>(m_answers.dequeue());
+        if (DialogSeamShowing::whileShown)
+            DialogSeamShowing::whileShown();
         return true;
     }
 

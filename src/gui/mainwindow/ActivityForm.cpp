@@ -3,11 +3,14 @@
 
 #include "activity/ActivityStore.h"
 #include "activity/FontDescriptor.h"
+#include "activity/TypingLimit.h"
 #include "dialogs/FontDialog.h"
+#include "mainwindow/LineEditLimit.h"
 #include "platform/AppDir.h"
 
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 
 namespace ld::gui {
 
@@ -51,6 +54,13 @@ ActivityForm::ActivityForm(QWidget *parent)
         p.button->setAutoRaise(true);
     }
     ui->lblKeysNote->setStyleSheet(QStringLiteral("color: #008080;"));
+    // Limits hold for typing; titles loaded from the store and paths from the pickers are kept whole.
+    for (QLineEdit *e : {ui->edtTitle, ui->edtSubTitle})
+        LineEditLimit::apply(e, TypingLimit::kNameMax);
+    for (QLineEdit *e : {ui->edtBkImg, ui->edtmusic1, ui->edtmusic2, ui->edtMovie})
+        LineEditLimit::apply(e, TypingLimit::kPathMax);
+    for (QLineEdit *e : {ui->edtPersonList, ui->edtListFont})
+        LineEditLimit::keepWhole(e);
     // The title fonts are held by two hidden labels.
     ui->lblTitle->setTextFormat(Qt::PlainText);
     ui->lblSubTitle->setTextFormat(Qt::PlainText);
@@ -170,7 +180,11 @@ void ActivityForm::RzRapidFireButton4Click()
 {
     if (!m_pictureDialog)
         return;
-    m_pictureDialog->setInitialDir(QDir::toNativeSeparators(AppDir::path() + QStringLiteral("bkimg")));
+    // The pictures' own folder where there is one; a folder that is not there would be typed into
+    // the dialog's file name box, so the program's folder serves instead.
+    const QString pictures = AppDir::findEntryNoCase(AppDir::path(), QStringLiteral("bkimg"));
+    const bool hasFolder = !pictures.isEmpty() && QFileInfo(AppDir::path() + pictures).isDir();
+    m_pictureDialog->setInitialDir(QDir::toNativeSeparators(AppDir::path() + (hasFolder ? pictures : QString())));
     if (m_pictureDialog->execute(this))
         ui->edtBkImg->setText(m_pictureDialog->fileName());
 }

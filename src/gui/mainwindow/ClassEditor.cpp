@@ -3,17 +3,17 @@
 
 #include "activity/FontDescriptor.h"
 #include "activity/PrizeClasses.h"
+#include "activity/TypingLimit.h"
 #include "dialogs/FileDialog.h"
 #include "dialogs/FontDialog.h"
 #include "dialogs/MessageBox.h"
+#include "mainwindow/LineEditLimit.h"
 
 #include <QMouseEvent>
 
 namespace ld::gui {
 
 namespace {
-
-constexpr int kMemoMax = 250;
 
 // A row of the list; it owns its record.
 class ClassItem : public QTreeWidgetItem
@@ -60,14 +60,6 @@ void selectIndex(QComboBox *box, int index)
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
 }
 
-// Held down, these buttons fire again; a button that opens a window stops repeating first,
-// or the window would open again as soon as it closes.
-void stopRepeat(QAbstractButton *button)
-{
-    if (button)
-        button->setDown(false);
-}
-
 } // namespace
 
 ClassEditor::ClassEditor(QWidget *parent)
@@ -102,7 +94,15 @@ ClassEditor::ClassEditor(QWidget *parent)
         b.button->setAutoRepeat(true);
         b.button->setAutoRepeatDelay(400);
         b.button->setAutoRepeatInterval(100);
+        b.button->installEventFilter(this);
+        m_repeating << b.button;
     }
+
+    // Names are typed up to their limit; what the store or a picker gives is kept whole.
+    LineEditLimit::apply(ui->edtClassname, TypingLimit::kNameMax);
+    LineEditLimit::apply(ui->edtPrize, TypingLimit::kNameMax);
+    for (QLineEdit *e : {ui->edtPic, ui->edtClassFont, ui->edtClassNameFont})
+        LineEditLimit::keepWhole(e);
 
     QFont vertical(QStringLiteral("微软雅黑"));
     vertical.setPixelSize(21);
@@ -160,10 +160,24 @@ void ClassEditor::setBusy(bool on)
     ui->tvClass->setProperty("Tag", on ? 1 : 0);
 }
 
+void ClassEditor::haltRepeat()
+{
+    // Held down, the buttons fire again and again; a box or dialog runs an event loop of its own,
+    // in which they would go on firing behind it and open box over box. The press ends here, and
+    // the mouse still held cannot take it up again (eventFilter).
+    for (QAbstractButton *b : qAsConst(m_repeating)) {
+        if (b->isDown()) {
+            b->setDown(false);
+            m_halted = b;
+        }
+    }
+}
+
 bool ClassEditor::refuseDuringRun()
 {
     if (!PrizeClasses::StructureLocked((m_runState ? m_runState() : RunState())))
         return false;
+    haltRepeat();
     MessageBox::error(window(), QStringLiteral("警告"), PrizeClasses::RunOpenWarning());
     return true;
 }
@@ -229,10 +243,8 @@ void ClassEditor::tvClassChange(QTreeWidgetItem *node)
 
 void ClassEditor::RzRapidFireButton6Click()
 {
-    if (refuseDuringRun()) {
-        stopRepeat(ui->RzRapidFireButton6);
+    if (refuseDuringRun())
         return;
-    }
     setBusy(true);
     QStringList names;
     for (int i = 0; i < ui->tvClass->topLevelItemCount(); ++i)
@@ -248,9 +260,9 @@ void ClassEditor::RzRapidFireButton7Click()
     QTreeWidgetItem *item = ui->tvClass->currentItem();
     if (!item)
         return;
-    stopRepeat(ui->RzRapidFireButton7);
     if (refuseDuringRun())
         return;
+    haltRepeat();
     if (!MessageBox::confirm(window(), QStringLiteral("确认"), QStringLiteral("确定要删除此奖项吗？删除后不能恢复！")))
         return;
     const int i = ui->tvClass->indexOfTopLevelItem(item);
@@ -267,10 +279,8 @@ void ClassEditor::RzRapidFireButton8Click()
     QTreeWidgetItem *item = ui->tvClass->currentItem();
     if (!item)
         return;
-    if (refuseDuringRun()) {
-        stopRepeat(ui->RzRapidFireButton8);
+    if (refuseDuringRun())
         return;
-    }
     const int i = ui->tvClass->indexOfTopLevelItem(item);
     if (i <= 0)
         return;
@@ -286,10 +296,8 @@ void ClassEditor::RzRapidFireButton9Click()
     QTreeWidgetItem *item = ui->tvClass->currentItem();
     if (!item)
         return;
-    if (refuseDuringRun()) {
-        stopRepeat(ui->RzRapidFireButton9);
+    if (refuseDuringRun())
         return;
-    }
     const int i = ui->tvClass->indexOfTopLevelItem(item);
     if (i < 0 || i + 1 >= ui->tvClass->topLevelItemCount())
         return;
@@ -302,7 +310,7 @@ void ClassEditor::RzRapidFireButton9Click()
 
 void ClassEditor::RzRapidFireButton3Click()
 {
-    stopRepeat(ui->RzRapidFireButton3);
+    haltRepeat();
     MessageBox::information(window(), QStringLiteral("小技巧"), PrizeClasses::Tips());
 }
 
@@ -345,14 +353,25 @@ void ClassEditor::MemoPrizeChange()
     if (busy() || !r)
         return;
     setBusy(true);
-    QString plain = ui->MemoPrize->toPlainText();
-    if (memoToRecord(plain).size() > kMemoMax) {
-        while (memoToRecord(plain).size() > kMemoMax)
-            plain.chop(1);
-        ui->MemoPrize->setPlainText(plain);
-        ui->MemoPrize->moveCursor(QTextCursor::End);
+    // What was typed or pasted beyond the limit is taken out again, in one go and where it went
+    // in, so the cursor stays behind what was kept. A text loaded longer keeps its length.
+    const QString before = recordToMemo(r->MemoPrize);
+    const QString after = ui->MemoPrize->toPlainText();
+    const int cursor = ui->MemoPrize->textCursor().position();
+    const TypingLimit::Typed typed = TypingLimit::limitTyped(before, after, cursor, TypingLimit::kMemoMax, true);
+    if (typed.cut) {
+        // Only text was inserted at `typed.cursor`: the refused part follows it up to the cursor.
+        QTextCursor refused(ui->MemoPrize->document());
+        refused.joinPreviousEditBlock();
+        refused.setPosition(typed.cursor);
+        refused.setPosition(typed.cursor + int(after.size() - typed.text.size()), QTextCursor::KeepAnchor);
+        refused.removeSelectedText();
+        refused.endEditBlock();
+        QTextCursor shown = ui->MemoPrize->textCursor();
+        shown.setPosition(typed.cursor);
+        ui->MemoPrize->setTextCursor(shown);
     }
-    r->MemoPrize = memoToRecord(plain);
+    r->MemoPrize = memoToRecord(ui->MemoPrize->toPlainText());
     setBusy(false);
 }
 
@@ -398,7 +417,7 @@ void ClassEditor::cbShowPicNameChange()
 
 void ClassEditor::btnPicClick()
 {
-    stopRepeat(ui->btnPic);
+    haltRepeat();
     if (!selectedRecord()) {
         MessageBox::plain(window(), QStringLiteral("请选择奖项"));
         return;
@@ -409,17 +428,17 @@ void ClassEditor::btnPicClick()
 
 void ClassEditor::btnClassFontClick()
 {
-    chooseFont(ui->edtClassFont, &ClassRec::ClassFont, ui->btnClassFont);
+    chooseFont(ui->edtClassFont, &ClassRec::ClassFont);
 }
 
 void ClassEditor::btnClassNameFontClick()
 {
-    chooseFont(ui->edtClassNameFont, &ClassRec::ClassNameFont, ui->btnClassNameFont);
+    chooseFont(ui->edtClassNameFont, &ClassRec::ClassNameFont);
 }
 
-void ClassEditor::chooseFont(QLineEdit *field, QString ClassRec::*target, QAbstractButton *button)
+void ClassEditor::chooseFont(QLineEdit *field, QString ClassRec::*target)
 {
-    stopRepeat(button);
+    haltRepeat();
     if (!selectedRecord()) {
         MessageBox::plain(window(), QStringLiteral("请选择奖项"));
         return;
@@ -438,6 +457,20 @@ void ClassEditor::chooseFont(QLineEdit *field, QString ClassRec::*target, QAbstr
 
 bool ClassEditor::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_halted && watched == m_halted) {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            // Still held after its box: moving over the button would press it again.
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            m_halted = nullptr;
+            break;
+        default:
+            break;
+        }
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == ui->edtPic)
             btnPicClick();

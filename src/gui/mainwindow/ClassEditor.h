@@ -67,13 +67,17 @@ protected:
 private:
     bool busy() const;
     void setBusy(bool on);
+    /// Ends the press of an auto-repeat button held down; called before any box or dialog opens.
+    void haltRepeat();
     bool refuseDuringRun();
     ClassRec *selectedRecord() const;
-    void chooseFont(QLineEdit *field, QString ClassRec::*target, QAbstractButton *button);
+    void chooseFont(QLineEdit *field, QString ClassRec::*target);
 
     std::unique_ptr<Ui::ClassEditor> ui;
     FileDialog *m_pictureDialog = nullptr;
     std::function<RunState()> m_runState;
+    QList<QAbstractButton *> m_repeating; ///< the auto-repeat buttons
+    QAbstractButton *m_halted = nullptr;  ///< its press ended by haltRepeat(), the mouse still held
 };
 
 } // namespace ld::gui

@@ -34,9 +34,12 @@ QString clean(const QString &folder)
     return QDir::cleanPath(QDir(f).absolutePath());
 }
 
+// The same folders as fill() lists: a folder whose only subfolders are hidden cannot be opened.
+constexpr QDir::Filters kShownFolders = QDir::Dirs | QDir::NoDotAndDotDot;
+
 bool hasSubfolder(const QString &path)
 {
-    QDirIterator it(path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    QDirIterator it(path, kShownFolders);
     return it.hasNext();
 }
 
@@ -66,6 +69,16 @@ TfrmPhotoList::TfrmPhotoList(QWidget *parent)
     ui->setupUi(this);
     setObjectName(QStringLiteral("TfrmPhotoList"));
     setFixedSize(size());
+    // The note's two items with a small gap for the empty line between them: as three full lines
+    // in this system's fonts the second item would not fit above the buttons.
+    const QStringList items = ui->Label2->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QString note;
+    for (const QString &item : items) {
+        note += QStringLiteral("<p style=\"margin-top:%1px; margin-bottom:0px\">").arg(note.isEmpty() ? 0 : 5)
+            + item.toHtmlEscaped() + QStringLiteral("</p>");
+    }
+    ui->Label2->setTextFormat(Qt::RichText);
+    ui->Label2->setText(note);
     // The selection stays visible while the buttons have the focus.
     QPalette pal = ui->stv->palette();
     pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
@@ -115,7 +128,7 @@ void TfrmPhotoList::fill(QTreeWidgetItem *item)
     item->setData(0, FilledRole, true);
     const QString path = item->data(0, PathRole).toString();
     QDir dir(path);
-    const QFileInfoList subs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList subs = dir.entryInfoList(kShownFolders, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &fi : subs)
         addFolder(item, clean(fi.absoluteFilePath()), fi.fileName());
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);

@@ -4,6 +4,7 @@
 #include "activity/ActivityStore.h"
 #include "activity/MainCommands.h"
 #include "activity/PrizeClasses.h"
+#include "activity/RehearsalCheck.h"
 #include "dialogs/MessageBox.h"
 #include "draw/RandomSource.h"
 #include "drawwindow/TfrmRun.h"
@@ -24,11 +25,15 @@
 #include "startup/AppInfo.h"
 #include "store/Store.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
+#include <QProgressDialog>
 #include <QScreen>
+#include <QTabBar>
 #include <QTimer>
 
 namespace ld::gui {
@@ -101,6 +106,8 @@ TfrmWin::TfrmWin(QWidget *parent)
 
     for (QWidget *w : std::initializer_list<QWidget *>{ui->Label23, ui->Image2, ui->pgActivity, ui->pnlTool})
         w->installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        keepWheelFocus(w);
     qApp->installEventFilter(this);
 }
 
@@ -196,6 +203,19 @@ bool TfrmWin::FormCreate()
     for (int tab = 1; tab <= 6; ++tab)
         QDir().mkpath(appDir + QString::number(tab));
 
+    // The working file of an earlier, Access-based edition: kept, and set aside if the operator agrees.
+    if (Store::isAccessFile(Store::workingFile())) {
+        // Nothing is on screen yet: the box stands on its own, in the middle of the screen.
+        if (MessageBox::show(
+                nullptr, Store::accessFileQuestion(), QString(), MessageBox::Warning, MessageBox::Yes | MessageBox::No)
+            != MessageBox::Yes)
+            return false;
+        QString error;
+        if (Store::setAsideWorkingFile(&error).isEmpty()) {
+            MessageBox::plain(nullptr, error);
+            return false;
+        }
+    }
     if (!m_store->OpenDatabase()) {
         MessageBox::plain(this, QStringLiteral("数据连接错误。请点\"关于\"按钮查看我们联系方式。与我们联系解决问题！"));
         return false;
@@ -322,11 +342,44 @@ void TfrmWin::btnStartClick()
         MessageBox::error(this, QStringLiteral("错误"), refusal);
         return;
     }
+    if (!rehearse())
+        return;
     // The draw window tells every change of the run state back (showRunState).
     if (m_dialogs.run) {
         m_dialogs.run->setSession(drawSession());
         m_dialogs.run->exec();
     }
+}
+
+bool TfrmWin::rehearse()
+{
+    const Activity a = currentActivity();
+    QStringList candidates;
+    ListImageFiles(a.personlist, candidates);
+
+    // A folder of tens of thousands of photos takes a while: the check shows its progress and can
+    // be cut short, keeping what it found so far.
+    QProgressDialog progress(
+        QStringLiteral("正在检查抽奖照片……"), QStringLiteral("跳过检查"), 0, int(candidates.size()), this);
+    progress.setObjectName(QStringLiteral("dlgRehearsal"));
+    progress.setWindowTitle(QStringLiteral("开始抽奖前的检查"));
+    progress.setMinimumWidth(360);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setValue(0);
+    // Once the dialog shows, setting its value lets events through; it blocks this window meanwhile.
+    const RehearsalCheck::Report report = RehearsalCheck::run(a, candidates, [&progress](int checked, int) {
+        progress.setValue(checked);
+        return !progress.wasCanceled();
+    });
+    progress.close();
+    if (!report.hasProblems())
+        return true;
+    return MessageBox::show(this, report.summary(), QStringLiteral("开始抽奖前的检查"), MessageBox::Warning,
+               MessageBox::Yes | MessageBox::No)
+        == MessageBox::Yes;
 }
 
 void TfrmWin::btnViewClick()
@@ -462,10 +515,35 @@ bool TfrmWin::eventFilter(QObject *watched, QEvent *event)
         if (watched == ui->pgActivity || watched == ui->pnlTool)
             placeAnchored();
         break;
+    case QEvent::Polish:
+        if (auto *w = qobject_cast<QWidget *>(watched); w && w->window() == this)
+            keepWheelFocus(w);
+        break;
+    case QEvent::Wheel: {
+        // A wheel turned over the page must not change a setting (and with it what the next save
+        // stores) or the activity on screen: the wheel acts only on the control with the focus.
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->window() == this && turnsByWheel(w) && !w->hasFocus())
+            return true;
+        break;
+    }
     default:
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TfrmWin::turnsByWheel(const QWidget *w)
+{
+    return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w)
+        || qobject_cast<const QTabBar *>(w);
+}
+
+void TfrmWin::keepWheelFocus(QWidget *w)
+{
+    // The wheel would otherwise give such a control the focus on the way.
+    if (turnsByWheel(w) && (w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+        w->setFocusPolicy(Qt::StrongFocus);
 }
 
 void TfrmWin::placeAnchored()

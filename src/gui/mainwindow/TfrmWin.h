@@ -122,6 +122,11 @@ private:
     bool FormKeyDown(int key);
     void loadActivity(int n);
     void placeAnchored();
+    /// The check of what the draw will use, before it opens; false when the operator goes back.
+    bool rehearse();
+    /// Spin boxes, lists and the tab bar: controls a wheel turns.
+    static bool turnsByWheel(const QWidget *w);
+    static void keepWheelFocus(QWidget *w);
     void updateStatus();
     void setupLook();
 
