@@ -52,7 +52,7 @@ public:
         bool exact = false; ///< made for the current cell size and mode (else shown scaled)
     };
 
-    static constexpr qint64 kDefaultBudget = qint64(256) * 1024 * 1024;
+    static constexpr qint64 kDefaultBudget = qint64(192) * 1024 * 1024;
     /// Photo files up to this size are not kept on disk: they decode as fast as their copy would.
     static constexpr qint64 kSmallestOnDisk = 48 * 1024;
 
