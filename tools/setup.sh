@@ -12,6 +12,7 @@ DEB_PACKAGES=(
   libfluidsynth-dev timgm6mb-soundfont
   gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
   fonts-noto-cjk fonts-wqy-microhei
+  qt6-image-formats-plugins
   xvfb xauth pulseaudio libfreexl-dev python3-xlrd libbenchmark-dev
   sqlite3 libsqlite3-dev clang libclang-rt-14-dev clang-format
   gstreamer1.0-tools

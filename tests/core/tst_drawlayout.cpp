@@ -19,6 +19,8 @@ private slots:
     void grid();
     void photoSizes_data();
     void photoSizes();
+    void coverCrop_data();
+    void coverCrop();
     void winnersList();
 };
 
@@ -176,9 +178,8 @@ void TestDrawLayout::photoSizes_data()
     QTest::addColumn<QSize>("cell");
     QTest::addColumn<QSize>("shown");
 
-    QTest::newRow("same proportions: stretched to the cell")
-        << 1 << QSize(4000, 3000) << QSize(200, 236) << QSize(200, 236);
-    QTest::newRow("same proportions: small photo stretched too")
+    QTest::newRow("same proportions: fills the cell") << 1 << QSize(4000, 3000) << QSize(200, 236) << QSize(200, 236);
+    QTest::newRow("same proportions: small photo fills it too")
         << 1 << QSize(50, 40) << QSize(200, 236) << QSize(200, 236);
     QTest::newRow("own proportions: small photo at its own size")
         << 0 << QSize(100, 80) << QSize(200, 236) << QSize(100, 80);
@@ -210,6 +211,29 @@ void TestDrawLayout::photoSizes()
     QCOMPARE(r.left(), (cell.width() - r.width()) / 2);
     QCOMPARE(r.top(), (cell.height() - r.height()) / 2);
     QCOMPARE(captionPos(r, QSize(40, 18)), QPoint(r.left() + (r.width() - 40) / 2, r.bottom() + 1 + 2));
+}
+
+void TestDrawLayout::coverCrop_data()
+{
+    QTest::addColumn<QSize>("photo");
+    QTest::addColumn<QSize>("cell");
+    QTest::addColumn<QRect>("crop");
+    QTest::newRow("wide photo, square cell: the sides go")
+        << QSize(400, 200) << QSize(150, 150) << QRect(100, 0, 200, 200);
+    QTest::newRow("tall photo, wide cell: top and bottom go")
+        << QSize(200, 400) << QSize(240, 120) << QRect(0, 150, 200, 100);
+    QTest::newRow("camera photo in a tall cell") << QSize(4000, 3000) << QSize(200, 236) << QRect(729, 0, 2542, 3000);
+    QTest::newRow("same proportions: all of it") << QSize(4000, 3000) << QSize(200, 150) << QRect(0, 0, 4000, 3000);
+    QTest::newRow("a line of pixels keeps one") << QSize(1000, 1) << QSize(100, 100) << QRect(499, 0, 1, 1);
+    QTest::newRow("no photo") << QSize(0, 0) << QSize(100, 100) << QRect(0, 0, 0, 0);
+}
+
+void TestDrawLayout::coverCrop()
+{
+    QFETCH(QSize, photo);
+    QFETCH(QSize, cell);
+    QFETCH(QRect, crop);
+    QCOMPARE(DrawLayout::coverCrop(photo, cell), crop);
 }
 
 void TestDrawLayout::winnersList()

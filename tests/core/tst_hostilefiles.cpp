@@ -33,7 +33,7 @@ QByteArray randomBytes(qsizetype size, quint64 seed)
     return bytes;
 }
 
-QByteArray jpeg(QSize size, QColor colour)
+QByteArray encoded(QSize size, QColor colour, const char *format)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
@@ -44,8 +44,13 @@ QByteArray jpeg(QSize size, QColor colour)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 90);
+    image.save(&buffer, format, 90);
     return bytes;
+}
+
+QByteArray jpeg(QSize size, QColor colour)
+{
+    return encoded(size, colour, "JPG");
 }
 
 /// `photo` with a camera's thumbnail (a whole JPEG of its own) in an APP1 segment after its start.
@@ -128,6 +133,15 @@ void TestHostileFiles::damagedPhotos_data()
     QTest::newRow("GIF cut in its header") << "a.gif" << gif.left(10) << false;
     QTest::newRow("GIF cut in its image data") << "a.gif" << gif.left(gif.size() / 2) << false;
     QTest::newRow("random bytes") << "a.jpg" << randomBytes(20000, 2) << false;
+    const QByteArray png = encoded(QSize(320, 240), Qt::darkGreen, "PNG");
+    const QByteArray webp = encoded(QSize(320, 240), Qt::darkGreen, "WEBP");
+    QVERIFY(!png.isEmpty() && !webp.isEmpty());
+    QTest::newRow("whole PNG") << "a.png" << png << true;
+    QTest::newRow("PNG cut in its image data") << "a.png" << png.left(png.size() / 2) << false;
+    QTest::newRow("zero-byte PNG") << "a.png" << QByteArray() << false;
+    QTest::newRow("whole WebP") << "a.webp" << webp << true;
+    QTest::newRow("WebP cut in its image data") << "a.webp" << webp.left(webp.size() / 2) << false;
+    QTest::newRow("random bytes as WebP") << "a.webp" << randomBytes(20000, 3) << false;
 }
 
 void TestHostileFiles::damagedPhotos()

@@ -52,18 +52,20 @@ void TestMainCommands::startRefusal_data()
     QTest::addColumn<int>("pictures");
     QTest::addColumn<int>("rebingo");
     QTest::addColumn<QString>("refusal"); // "*" for the wording of too many winners
+    QTest::addColumn<bool>("noted");      // the draw starts with a word on the files that are no photos
     const QString noClass = QStringLiteral("没有设置任何奖项，请先添加奖项");
     const QString noFolder = QStringLiteral("没有设置抽奖照片");
-    const QString noList = QStringLiteral("没有抽奖名单，请先设置抽奖名单！");
-    QTest::newRow("no class") << QList<int>{} << "photos/" << 5 << 0 << noClass;
-    QTest::newRow("no folder") << QList<int>{1} << "" << 5 << 0 << noFolder;
-    QTest::newRow("missing folder") << QList<int>{1} << "gone/" << 5 << 0 << noFolder;
-    QTest::newRow("one picture") << QList<int>{1} << "photos/" << 1 << 1 << noList;
-    QTest::newRow("two pictures, two winners") << QList<int>{1, 1} << "photos/" << 2 << 0 << "";
-    QTest::newRow("11 winners of 10, once each") << QList<int>{5, 6} << "photos/" << 10 << 0 << "*";
-    QTest::newRow("11 winners of 10, again allowed") << QList<int>{5, 6} << "photos/" << 10 << 1 << "";
-    QTest::newRow("classes of 0 winners") << QList<int>{0, 0} << "photos/" << 2 << 0 << "";
-    QTest::newRow("folder without separator") << QList<int>{2} << "photos" << 3 << 0 << "";
+    const QString noList = QStringLiteral("没有抽奖名单，请先设置抽奖名单！\r照片文件夹中：照片 1 张；另有 1 "
+                                          "个文件不是可用的照片（.txt）");
+    QTest::newRow("no class") << QList<int>{} << "photos/" << 5 << 0 << noClass << false;
+    QTest::newRow("no folder") << QList<int>{1} << "" << 5 << 0 << noFolder << false;
+    QTest::newRow("missing folder") << QList<int>{1} << "gone/" << 5 << 0 << noFolder << false;
+    QTest::newRow("one picture") << QList<int>{1} << "photos/" << 1 << 1 << noList << false;
+    QTest::newRow("two pictures, two winners") << QList<int>{1, 1} << "photos/" << 2 << 0 << "" << true;
+    QTest::newRow("11 winners of 10, once each") << QList<int>{5, 6} << "photos/" << 10 << 0 << "*" << false;
+    QTest::newRow("11 winners of 10, again allowed") << QList<int>{5, 6} << "photos/" << 10 << 1 << "" << true;
+    QTest::newRow("classes of 0 winners") << QList<int>{0, 0} << "photos/" << 2 << 0 << "" << true;
+    QTest::newRow("folder without separator") << QList<int>{2} << "photos" << 3 << 0 << "" << true;
 }
 
 void TestMainCommands::startRefusal()
@@ -73,11 +75,12 @@ void TestMainCommands::startRefusal()
     QFETCH(int, pictures);
     QFETCH(int, rebingo);
     QFETCH(QString, refusal);
+    QFETCH(bool, noted);
     TempAppDir dir(false);
     QVERIFY(QDir().mkpath(dir.file("photos")));
     for (int i = 0; i < pictures; ++i)
-        QVERIFY(writeAll(dir.file(QStringLiteral("photos/p%1.jpg").arg(i)), "x"));
-    QVERIFY(writeAll(dir.file("photos/not-a-picture.png"), "x"));
+        QVERIFY(writeAll(dir.file(QStringLiteral("photos/p%1.%2").arg(i).arg(i % 2 ? "png" : "jpg")), "x"));
+    QVERIFY(writeAll(dir.file("photos/not-a-picture.txt"), "x"));
 
     Activity a;
     a.personlist = folder;
@@ -87,12 +90,20 @@ void TestMainCommands::startRefusal()
         c.rec.TotalNum = t;
         a.classes << c;
     }
-    const QString got = MainCommands::StartRefusal(a);
+    const MainCommands::StartCheck check = MainCommands::CheckStart(a);
+    const QString got = check.refusal;
+    QCOMPARE(MainCommands::StartRefusal(a), got);
     if (refusal == "*") {
         QVERIFY(got.contains("11") && got.contains("10") && got.contains("允许重复中奖"));
+        QVERIFY(got.endsWith(QStringLiteral("\r照片文件夹中：照片 10 张；另有 1 个文件不是可用的照片（.txt）")));
     } else {
         QCOMPARE(got, refusal);
     }
+    QCOMPARE(!check.note.isEmpty(), noted);
+    if (noted)
+        QCOMPARE(check.note,
+            QStringLiteral("照片文件夹中：照片 %1 张；另有 1 个文件不是可用的照片（.txt），它们不参加抽奖。")
+                .arg(pictures));
 }
 
 void TestMainCommands::clearRun()

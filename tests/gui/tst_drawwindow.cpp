@@ -19,6 +19,7 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -70,6 +71,7 @@ struct Options
     bool hidePrize = false;
     bool hideClassName = false;
     bool allowRepeat = false;
+    int photoSize = 0;
 };
 
 const QString kClassFont = QStringLiteral("134,幼圆,16777215,18,0,0,0,0");
@@ -112,6 +114,9 @@ private slots:
     void redrawAbsentWinner();
     void redrawKeysOnlyAnswerTheBox();
     void redrawRefused();
+    void photoKindsDrawnCompletely_data();
+    void photoKindsDrawnCompletely();
+    void filledCellsCropPhotos();
 
 private:
     template <typename T>
@@ -253,10 +258,10 @@ void TestDrawWindow::prepareActivity(const QList<ClassRow> &classes, const Optio
             {i, c.name, c.total, c.screen, c.cols, kClassFont, kClassNameFont}));
     }
     QVERIFY(exec(QStringLiteral("update w_bingo set title=?,subtitle=?,personlist=?,movie='cheer',music1='bk.wav',"
-                                "music2='ok.wav',bkimg='bkimg.jpg',speed=20,rebingo=?,photosize=0,listwidth=150,"
+                                "music2='ok.wav',bkimg='bkimg.jpg',speed=20,rebingo=?,photosize=?,listwidth=150,"
                                 "Hidebtn=?,Hidebingolist=?,HideClass=?,HideClassName=?,runid=-1 where id=2"),
-        {o.title, o.subtitle, m_photoFolder, int(o.allowRepeat), int(o.hideButton), int(o.hideList), int(o.hidePrize),
-            int(o.hideClassName)}));
+        {o.title, o.subtitle, m_photoFolder, int(o.allowRepeat), o.photoSize, int(o.hideButton), int(o.hideList),
+            int(o.hidePrize), int(o.hideClassName)}));
     m_win->findChild<QTabBar *>(QStringLiteral("tc"))->setCurrentIndex(1);
     QCOMPARE(m_win->activityNo(), 2);
 }
@@ -641,12 +646,13 @@ void TestDrawWindow::undecodablePhotoShowsErrorPicture()
     const int cell = int(shown.indexOf(0));
     QVERIFY(cell >= 0);
     QCOMPARE(m_run->CellCaptions().at(cell)->text(), QStringLiteral("broken"));
-    // The error picture is plain green; the photos are not.
+    // The error picture is plain green; the photos are not. The pictures follow the picks.
     const auto showsErrorPicture = [this](int i) {
         const QImage image = m_run->CellImages().at(i)->image();
         const QColor c = image.isNull() ? QColor() : image.pixelColor(image.rect().center());
         return c.green() > 200 && c.red() < 60 && c.blue() < 60;
     };
+    QTRY_VERIFY(showsErrorPicture(cell));
     for (int i = 0; i < shown.size(); ++i)
         QCOMPARE(showsErrorPicture(i), i == cell);
 }
@@ -816,6 +822,106 @@ void TestDrawWindow::redrawRefused()
     QCOMPARE(MessageBox::history().size(), 1);
     QCOMPARE(MessageBox::history().first().text, DrawTexts::redrawNotAWinner());
     QCOMPARE(winnerRows(), rows);
+}
+
+void TestDrawWindow::photoKindsDrawnCompletely_data()
+{
+    QTest::addColumn<bool>("cacheWritable");
+    QTest::newRow("photos kept on disk") << true;
+    QTest::newRow("no disk cache: its folder cannot be made") << false;
+}
+
+void TestDrawWindow::photoKindsDrawnCompletely()
+{
+    QFETCH(bool, cacheWritable);
+    if (!cacheWritable)
+        QVERIFY(writeAll(m_dir->file(QStringLiteral("photocache")), "in the way"));
+    m_photoFolder = m_dir->file(QStringLiteral("photos/"));
+    QVERIFY(QDir().mkpath(m_photoFolder));
+    // Every kind of photo the folder lists, one colour each.
+    const QStringList names{"g.WEBP", "B.png", "a.jpg", "e.gif", "h.png", "c.webp", "f.bmp", "d.jpeg"};
+    QHash<QString, QColor> colours;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString path = m_photoFolder + names.at(i);
+        const QColor colour = QColor::fromHsv(i * 45, 220, 230);
+        colours.insert(path, colour);
+        // Large enough for the disk cache to keep them.
+        if (path.endsWith(QStringLiteral(".gif")))
+            QVERIFY(writeAll(path, solidGif(QSize(900, 1200), colour.rgb())));
+        else
+            QVERIFY2(filled(QSize(900, 1200), colour).save(path, nullptr, 100), qPrintable(names.at(i)));
+    }
+    prepareActivity({{QStringLiteral("一等奖"), 8, 3, 2}});
+    openDraw();
+    // Listed kind by kind, in name order within each kind.
+    const QStringList order{"a.jpg", "d.jpeg", "f.bmp", "e.gif", "B.png", "h.png", "c.webp", "g.WEBP"};
+    QStringList listed;
+    for (const QString &c : m_run->engine()->candidates())
+        listed << QFileInfo(c).fileName();
+    QCOMPARE(listed, order);
+
+    const auto cellsShowTheirPhotos = [&] {
+        const QVector<int> shown = m_run->shownLines();
+        for (int i = 0; i < shown.size(); ++i) {
+            const QImage image = m_run->CellImages().at(i)->image();
+            const QColor want = colours.value(m_run->engine()->candidates().at(shown.at(i)));
+            const QColor got = image.isNull() ? QColor() : image.pixelColor(image.rect().center());
+            if (qAbs(got.red() - want.red()) > 24 || qAbs(got.green() - want.green()) > 24
+                || qAbs(got.blue() - want.blue()) > 24)
+                return false;
+        }
+        return !shown.isEmpty();
+    };
+    QSet<QString> winners;
+    for (int stop = 0; stop < 3; ++stop) {
+        startAndStop();
+        QTRY_VERIFY(cellsShowTheirPhotos());
+    }
+    const QStringList rows = winnerRows();
+    QCOMPARE(rows.size(), 8);
+    for (const QString &r : rows)
+        winners.insert(r.section(QLatin1Char('|'), 2, 2));
+    // Every photo has won, once.
+    QCOMPARE(winners, QSet<QString>(colours.keyBegin(), colours.keyEnd()));
+    QCOMPARE(QFileInfo(m_dir->file(QStringLiteral("photocache"))).isDir(), cacheWritable);
+}
+
+void TestDrawWindow::filledCellsCropPhotos()
+{
+    m_photoFolder = m_dir->file(QStringLiteral("photos/"));
+    QVERIFY(QDir().mkpath(m_photoFolder));
+    // Wide photos: red at both ends, green in the middle.
+    for (int i = 0; i < 4; ++i) {
+        QImage image = filled(QSize(600, 150), QColor(0, 200, 0));
+        QPainter p(&image);
+        p.fillRect(0, 0, 150, 150, Qt::red);
+        p.fillRect(450, 0, 150, 150, Qt::red);
+        p.end();
+        QVERIFY(image.save(photo(i)));
+    }
+    Options o;
+    o.photoSize = 1;
+    prepareActivity({{QStringLiteral("一等奖"), 4, 2, 1}}, o);
+    openDraw();
+    press(Qt::Key_Space);
+    // Each cell is filled with the middle of its photo: no red, nothing stretched.
+    const auto filledWithMiddle = [this] {
+        for (PictureBox *cell : m_run->CellImages()) {
+            const QImage image = cell->image();
+            if (image.size() != cell->size())
+                return false;
+            for (const QPoint &at :
+                {QPoint(1, 1), image.rect().center(), QPoint(image.width() - 2, image.height() - 2)}) {
+                const QColor c = image.pixelColor(at);
+                if (c.red() > 60 || c.green() < 150)
+                    return false;
+            }
+        }
+        return m_run->CellImages().size() == 2;
+    };
+    QTRY_VERIFY(filledWithMiddle());
+    const QRect cell = m_run->CellImages().at(0)->geometry();
+    QVERIFY(cell.height() > cell.width() / 4 + 10); // a cell not in the photo's proportions
 }
 
 LUCKYDRAW_GUI_TEST_MAIN(TestDrawWindow)

@@ -6,6 +6,7 @@
 #include "mainwindow/TfrmWin.h"
 #include "platform/TextCodec.h"
 #include "results/ResultsExport.h"
+#include "resultswindow/PhotoPreview.h"
 #include "resultswindow/Tfrmview.h"
 #include "shell/AppWindows.h"
 #include "store/Store.h"
@@ -327,15 +328,44 @@ void TestFrmview::photoPreview()
     QTest::mouseClick(f.sg()->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(200, 5));
     QVERIFY(!panel->isVisible());
 
+    // The photo is shown as large as the panel allows, centred, in its own proportions.
+    auto *preview = qobject_cast<PhotoPreview *>(image);
+    QVERIFY(preview);
+    auto keepsProportions = [&](QSize photo, const QColor &colour) {
+        const QRect area = preview->contentsRect();
+        const QRect r = preview->photoRect();
+        QVERIFY(area.contains(r));
+        QVERIFY(r.width() == area.width() || r.height() == area.height());
+        QVERIFY2(qAbs(r.width() * photo.height() - r.height() * photo.width()) <= qMax(photo.width(), photo.height()),
+            qPrintable(QStringLiteral("%1 x %2").arg(r.width()).arg(r.height())));
+        QVERIFY(qAbs(r.center().x() - area.center().x()) <= 1);
+        QVERIFY(qAbs(r.center().y() - area.center().y()) <= 1);
+        const QImage shown = preview->grab().toImage();
+        const auto near = [&](QPoint at) {
+            const QColor c = shown.pixelColor(at);
+            return qAbs(c.red() - colour.red()) < 24 && qAbs(c.green() - colour.green()) < 24
+                && qAbs(c.blue() - colour.blue()) < 24;
+        };
+        QVERIFY(near(r.center()));
+        // Where the photo does not reach, the panel shows.
+        const QPoint beside = r.width() < area.width() ? QPoint(area.left() + 1, r.center().y())
+                                                       : QPoint(r.center().x(), area.top() + 1);
+        if (!r.contains(beside))
+            QVERIFY(!near(beside));
+    };
     f.clickRow(0);
     QVERIFY(panel->isVisible());
     QCOMPARE(shownSize(), QSize(40, 30));
-    QVERIFY(image->hasScaledContents());
+    keepsProportions(QSize(40, 30), QColor(Qt::darkCyan));
     f.clickRow(1);
     f.clickRow(2);
     QCOMPARE(shownSize(), QSize(40, 30));
     f.clickRow(3);
     QCOMPARE(shownSize(), QSize(20, 50));
+    keepsProportions(QSize(20, 50), QColor(Qt::darkMagenta));
+    // A larger window, a larger panel: still in proportion.
+    f.view()->resize(f.view()->size() + QSize(300, 200));
+    keepsProportions(QSize(20, 50), QColor(Qt::darkMagenta));
 
     f.clickRow(4);
     QCOMPARE(MessageBox::history().size(), 1);

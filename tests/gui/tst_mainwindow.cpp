@@ -310,7 +310,8 @@ void TestMainWindow::startRefusals()
     makePictures(QStringLiteral("photos"), 1);
     TfrmPhotoList::setNextAnswer(m_dir->file("photos"));
     w<QToolButton>("btnPersonList")->click();
-    expectError(start(), QStringLiteral("没有抽奖名单，请先设置抽奖名单！"));
+    // The refusal says what the folder holds.
+    expectError(start(), QStringLiteral("没有抽奖名单，请先设置抽奖名单！\r照片文件夹中：照片 1 张"));
 
     makePictures(QStringLiteral("photos"), 15);
     w<QToolButton>("RzRapidFireButton6")->click(); // two classes of 10 winners: 20 > 15
@@ -334,6 +335,32 @@ void TestMainWindow::startRefusals()
     QCOMPARE(lastBox().caption, QStringLiteral("开始抽奖前的检查"));
     QCOMPARE(shownModal, static_cast<QWidget *>(AppWindows::run()));
     QCOMPARE(scalar("select rebingo from w_bingo where id=2").toInt(), 1);
+
+    // Files that are no photos: a word before the draw opens, once for what the folder holds.
+    QVERIFY(writeAll(m_dir->file("photos/名单.xlsx"), "x"));
+    for (int i = 0; i < 2; ++i) {
+        shownModal = nullptr;
+        QTimer::singleShot(0, this, [&] {
+            shownModal = QApplication::activeModalWidget();
+            if (shownModal)
+                shownModal->close();
+        });
+        MessageBox::clearHistory();
+        if (i == 0)
+            MessageBox::setNextAnswer(MessageBox::Ok);
+        MessageBox::setNextAnswer(MessageBox::Yes);
+        w<QPushButton>("btnStart")->click();
+        const auto shown = MessageBox::history();
+        QCOMPARE(shownModal, static_cast<QWidget *>(AppWindows::run()));
+        // Then the check of what the draw uses, as before.
+        QCOMPARE(shown.size(), i == 0 ? 2 : 1);
+        QCOMPARE(shown.last().caption, QStringLiteral("开始抽奖前的检查"));
+        if (i == 0) {
+            QCOMPARE(shown.at(0).caption, QStringLiteral("信息"));
+            QCOMPARE(shown.at(0).text,
+                QStringLiteral("照片文件夹中：照片 15 张；另有 1 个文件不是可用的照片（.xlsx），它们不参加抽奖。"));
+        }
+    }
 }
 
 void TestMainWindow::clear()
@@ -609,8 +636,15 @@ void TestMainWindow::photoFolderChooser()
     TfrmPhotoList::setTestMode(false);
     makePictures(QStringLiteral("deep/er"), 1);
     TfrmPhotoList *chooser = AppWindows::photoList();
+    QVERIFY(writeAll(m_dir->file("deep/er/p1.webp"), "x"));
+    QVERIFY(writeAll(m_dir->file("deep/er/IMG_0001.HEIC"), "x"));
     chooser->setSelectedFolder(m_dir->path() + QStringLiteral("deep\\er\\"));
     QCOMPARE(chooser->selectedFolder(), QDir::toNativeSeparators(m_dir->file("deep/er")));
+    // The chooser says what the folder holds.
+    const QString held = QStringLiteral("照片 2 张；另有 1 个文件不是可用的照片（.heic）");
+    QTRY_COMPARE(chooser->photoCount(), held);
+    QCOMPARE(
+        chooser->findChild<QLabel *>(QStringLiteral("lblPhotoCount"))->text(), QStringLiteral("此文件夹中：") + held);
     QTimer::singleShot(0, this, [&] { chooser->findChild<QPushButton *>(QStringLiteral("btnOk"))->click(); });
     QVERIFY(chooser->execute());
     QTimer::singleShot(0, this, [&] { chooser->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click(); });

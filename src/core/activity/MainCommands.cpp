@@ -45,23 +45,40 @@ void activate(const QString &prepared, const QString &preset)
 
 } // namespace
 
+StartCheck CheckStart(const Activity &a)
+{
+    StartCheck check;
+    if (a.classes.isEmpty()) {
+        check.refusal = QStringLiteral("没有设置任何奖项，请先添加奖项");
+        return check;
+    }
+    if (ActivityStore::storedFolder(a.personlist).isEmpty()) {
+        check.refusal = QStringLiteral("没有设置抽奖照片");
+        return check;
+    }
+    QStringList candidates;
+    const PhotoFolderCensus census = CensusPhotoFolder(a.personlist, candidates);
+    const int count = int(candidates.size());
+    check.census = CensusText(census);
+    const QString held = QStringLiteral("照片文件夹中：") + check.census;
+    const qint64 total = PrizeClasses::TotalWinners(a.classes);
+    if (count < 2) {
+        check.refusal = QStringLiteral("没有抽奖名单，请先设置抽奖名单！") + QLatin1Char('\r') + held;
+    } else if (count < total && a.rebingo == 0) {
+        check.refusal = QStringLiteral("所有奖项的中奖人数合计%1人，多于抽奖照片数%2张！\r"
+                                       "请减少奖项的中奖人数，或将中奖方式改为\"允许重复中奖\"。")
+                            .arg(total)
+                            .arg(count)
+            + QLatin1Char('\r') + held;
+    } else if (census.others > 0) {
+        check.note = held + QStringLiteral("，它们不参加抽奖。");
+    }
+    return check;
+}
+
 QString StartRefusal(const Activity &a)
 {
-    if (a.classes.isEmpty())
-        return QStringLiteral("没有设置任何奖项，请先添加奖项");
-    if (ActivityStore::storedFolder(a.personlist).isEmpty())
-        return QStringLiteral("没有设置抽奖照片");
-    QStringList candidates;
-    const int count = ListImageFiles(a.personlist, candidates);
-    const qint64 total = PrizeClasses::TotalWinners(a.classes);
-    if (count < 2)
-        return QStringLiteral("没有抽奖名单，请先设置抽奖名单！");
-    if (count < total && a.rebingo == 0)
-        return QStringLiteral("所有奖项的中奖人数合计%1人，多于抽奖照片数%2张！\r"
-                              "请减少奖项的中奖人数，或将中奖方式改为\"允许重复中奖\"。")
-            .arg(total)
-            .arg(count);
-    return QString();
+    return CheckStart(a).refusal;
 }
 
 void ClearRun(Store &store, int n)

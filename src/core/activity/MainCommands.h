@@ -12,9 +12,22 @@ class Store;
 /// The commands of the main window that work on the current activity.
 namespace MainCommands {
 
-/// Why a draw of `activity` cannot start (the text of the error box), or an empty text when
-/// it can: it needs a prize class, an existing photo folder, at least two pictures in it and,
-/// unless winners may win again, at least as many pictures as the classes have winners.
+/// What the start command finds about `activity`.
+struct StartCheck
+{
+    /// Why the draw cannot start (the text of the error box), or empty when it can: it needs a
+    /// prize class, an existing photo folder, at least two pictures in it and, unless winners may
+    /// win again, at least as many pictures as the classes have winners. A refusal for the number
+    /// of pictures tells in a line of its own what the folder holds.
+    QString refusal;
+    /// When the draw can start but the folder holds files that are no usable photos: a line
+    /// for the operator saying how many photos and other files it holds; else empty.
+    QString note;
+    /// What the folder holds, in CensusText's words; empty when there is no folder to look at.
+    QString census;
+};
+StartCheck CheckStart(const Activity &activity);
+/// The refusal of CheckStart() alone.
 QString StartRefusal(const Activity &activity);
 
 /// Discards the open run of activity `n`: the activity forgets its run, and the run and its

@@ -46,6 +46,8 @@ SetupResult DrawEngine::open(const DrawSettings &settings, const QStringList &ca
     m_screenPicks.clear();
     m_stopRows.clear();
     m_offeredCell = -1;
+    m_nextPicks.clear();
+    m_hasNext = false;
     m_classPresets.clear();
 
     const PresetWinners::Result preset = PresetWinners::load(settings.activityNo, settings.photoFolder, candidates);
@@ -270,6 +272,8 @@ StartResult DrawEngine::start()
 
 void DrawEngine::rebuildTickPool()
 {
+    m_hasNext = false;
+    m_nextPicks.clear();
     m_tickPool.clear();
     m_tickPool.reserve(m_candidates.size());
     for (int p = 0; p < m_candidates.size(); ++p) {
@@ -285,9 +289,12 @@ TickResult DrawEngine::tick()
     if (m_press != PressState::Rolling)
         return result;
     // Preset winners roll by like everyone else; only a stop keeps them for their class.
-    m_screenPicks = DrawPicks::pickDistinct(m_random, m_tickPool, m_screenCount);
+    m_screenPicks = m_hasNext ? m_nextPicks : DrawPicks::pickDistinct(m_random, m_tickPool, m_screenCount);
+    m_nextPicks = DrawPicks::pickDistinct(m_random, m_tickPool, m_screenCount);
+    m_hasNext = true;
     result.rolling = true;
     result.picks = m_screenPicks;
+    result.next = m_nextPicks;
     return result;
 }
 
@@ -297,6 +304,7 @@ StopResult DrawEngine::stop()
     if (m_press != PressState::Rolling)
         return result;
     m_press = PressState::Busy;
+    m_hasNext = false;
 
     const QStringList presetsBefore = m_classPresets;
     QVector<int> winners = m_screenPicks;

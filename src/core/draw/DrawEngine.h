@@ -77,6 +77,9 @@ struct TickResult
 {
     bool rolling = false; ///< false: the timer stays off
     QVector<int> picks;   ///< person lines, in cell order
+    /// The screen the next tick will show, drawn now so that its photos can be made ready in the
+    /// meantime. Drawn like every screen, whatever is ready.
+    QVector<int> next;
 };
 
 struct StopResult
@@ -160,7 +163,8 @@ public:
     PressAction press();
     /// Start: moves on to the next class when the current one is complete, or ends the run.
     StartResult start();
-    /// One rolling tick: up to screenCount() distinct eligible candidates.
+    /// One rolling tick: up to screenCount() distinct eligible candidates (the screen the tick
+    /// before foretold as its `next`).
     TickResult tick();
     /// Stop: fixes the winners and records them with the run's counters in one transaction.
     /// The press state stays busy until finishStop() (the window announces the winners first),
@@ -225,6 +229,8 @@ private:
     QStringList m_classPresets;
     QVector<int> m_screenPicks;
     QVector<int> m_tickPool;
+    QVector<int> m_nextPicks;
+    bool m_hasNext = false;
     std::vector<char> m_won;
     std::vector<char> m_reserved;
     std::vector<char> m_absent;

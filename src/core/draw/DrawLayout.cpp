@@ -111,6 +111,21 @@ QSize photoSize(QSize photo, QSize cell, int photoSizeMode)
     return QSize(int(w), int(roundHalfEven(ph * w, pw)));
 }
 
+QRect coverCrop(QSize photo, QSize cell)
+{
+    const qint64 pw = photo.width(), ph = photo.height();
+    const qint64 w = cell.width(), h = cell.height();
+    if (pw <= 0 || ph <= 0 || w <= 0 || h <= 0)
+        return QRect(QPoint(0, 0), photo);
+    // The photo is wider than the cell (pw / ph > w / h): its sides go; else its top and bottom.
+    if (pw * h > w * ph) {
+        const int width = int(qBound<qint64>(1, roundHalfEven(w * ph, h), pw));
+        return QRect(int(pw - width) / 2, 0, width, int(ph));
+    }
+    const int height = int(qBound<qint64>(1, roundHalfEven(h * pw, w), ph));
+    return QRect(0, int(ph - height) / 2, int(pw), height);
+}
+
 QRect Grid::photoRect(int i, QSize photo, int photoSizeMode) const
 {
     const QSize s = photoSize(photo, cellSize(), photoSizeMode);

@@ -134,9 +134,13 @@ struct Grid
 
 Grid arrangeGrid(const GridInput &in);
 
-/// The size a photo is shown at in a cell. Mode 1 stretches every photo to the cell; mode 0
-/// keeps a photo that fits at its own size and shrinks a larger one, proportions kept.
+/// The size a photo is shown at in a cell. Mode 1 fills the cell with every photo (cropped to the
+/// cell's proportions, see coverCrop); mode 0 keeps a photo that fits at its own size and shrinks
+/// a larger one, proportions kept.
 QSize photoSize(QSize photo, QSize cell, int photoSizeMode);
+/// The part of a photo of `photo` pixels that fills a cell of `cell` pixels in mode 1: the largest
+/// rectangle of the cell's proportions around the photo's centre. Nothing is stretched.
+QRect coverCrop(QSize photo, QSize cell);
 /// num / den rounded to the nearest integer, halves to the even neighbour (den > 0, num >= 0).
 qint64 roundHalfEven(qint64 num, qint64 den);
 /// Top-left of a caption of `caption` size under the picture `photo`.

@@ -19,9 +19,27 @@ bool EndsInSeparator(const QString &folder);
 /// folder. A folder that cannot be read adds nothing.
 void FindFilesRecursive(const QString &folder, const QString &pattern, QStringList &list);
 
-/// The candidates of a photo folder: its ".jpg" pictures, then ".jpeg", ".bmp" and ".gif",
-/// appended to `list`. Returns the number of entries of `list` afterwards. Listing an unchanged
-/// folder always gives the same order, which a resumed draw relies on.
+/// The name patterns of photo files, in the order a photo folder lists them.
+const QStringList &PhotoPatterns();
+
+/// The candidates of a photo folder: its ".jpg" pictures, then ".jpeg", ".bmp", ".gif", ".png"
+/// and ".webp", each kind as FindFilesRecursive lists it, appended to `list`. Returns the number
+/// of entries of `list` afterwards. Listing an unchanged folder always gives the same order,
+/// which a resumed draw relies on.
 int ListImageFiles(const QString &folder, QStringList &list);
+
+/// What a photo folder holds, for the operator.
+struct PhotoFolderCensus
+{
+    int photos = 0;         ///< candidates, as ListImageFiles counts them
+    int others = 0;         ///< files directly in the folder that are no photos (hidden files aside)
+    QStringList otherKinds; ///< their extensions (".heic", "" for none), the most frequent first
+};
+
+/// Lists the candidates of `folder` into `list` as ListImageFiles does, and counts the rest.
+PhotoFolderCensus CensusPhotoFolder(const QString &folder, QStringList &list);
+/// "照片 120 张；另有 3 个文件不是可用的照片（.heic、.txt）", or without the second part when
+/// every file is a photo.
+QString CensusText(const PhotoFolderCensus &census);
 
 } // namespace ld

@@ -1,5 +1,7 @@
 #include "drawwindow/PictureBox.h"
 
+#include "draw/DrawLayout.h"
+
 #include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,6 +13,15 @@ PictureBox::PictureBox(QWidget *parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
+}
+
+void PictureBox::setFit(Fit fit)
+{
+    if (fit == m_fit)
+        return;
+    m_fit = fit;
+    m_scaled = QPixmap();
+    update();
 }
 
 void PictureBox::setImage(const QImage &image)
@@ -45,8 +56,10 @@ void PictureBox::paintEvent(QPaintEvent *event)
         p.drawImage(event->rect(), m_image, event->rect());
         return;
     }
-    if (m_scaled.size() != size())
-        m_scaled = QPixmap::fromImage(m_image.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (m_scaled.size() != size()) {
+        const QImage part = m_fit == Fit::Cover ? m_image.copy(DrawLayout::coverCrop(m_image.size(), size())) : m_image;
+        m_scaled = QPixmap::fromImage(part.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
     p.drawPixmap(event->rect(), m_scaled, event->rect());
 }
 

@@ -6,15 +6,23 @@
 
 namespace ld::gui {
 
-/// A picture of the draw screen: stretched to the box's own size, nothing painted around it, so
-/// whatever lies behind shows through transparent parts. The stretched copy is made once per size,
+/// A picture of the draw screen: brought to the box's own size, nothing painted around it, so
+/// whatever lies behind shows through transparent parts. The sized copy is made once per size,
 /// so repainting (behind a rolling photo, say) only copies pixels.
 class PictureBox : public QWidget
 {
     Q_OBJECT
 
 public:
+    enum class Fit {
+        Stretch, ///< the whole picture, stretched to the box (the background)
+        Cover    ///< the box filled with the picture's middle, its proportions kept (the photos)
+    };
+
     explicit PictureBox(QWidget *parent = nullptr);
+
+    void setFit(Fit fit);
+    Fit fit() const { return m_fit; }
 
     void setImage(const QImage &image);
     /// Loads a picture file; false (and the picture kept) when it cannot be read.
@@ -28,7 +36,8 @@ protected:
 
 private:
     QImage m_image;
-    QPixmap m_scaled; ///< m_image stretched to the size it was last painted at
+    QPixmap m_scaled; ///< m_image brought to the size it was last painted at
+    Fit m_fit = Fit::Stretch;
 };
 
 } // namespace ld::gui

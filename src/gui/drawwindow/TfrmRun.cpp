@@ -11,6 +11,7 @@
 #include "magicwindows/PlayMagic.h"
 #include "photos/Candidates.h"
 #include "photos/PhotoCache.h"
+#include "photos/PhotoDiskCache.h"
 #include "platform/AppDir.h"
 #include "sound/DrawMusic.h"
 
@@ -101,6 +102,7 @@ TfrmRun::TfrmRun(QWidget *parent)
     m_photos = new PhotoCache(this);
     connect(m_photos, &PhotoCache::progress, this, &TfrmRun::showPhotoProgress);
     connect(m_photos, &PhotoCache::filled, this, [this] { ui->lblPhotoProgress->hide(); });
+    connect(m_photos, &PhotoCache::photoReady, this, &TfrmRun::showReadyPhoto);
 
     ui->lblClass->hide();
     ui->lblClass->setText(QString());
@@ -239,6 +241,8 @@ void TfrmRun::FormActivate()
         files << filePathOf(c);
     ui->lblPhotoProgress->setVisible(!files.isEmpty());
     showPhotoProgress(0, int(files.size()));
+    // The pictures made at an earlier opening are on disk beside the program.
+    m_photos->setDiskCache(std::make_shared<PhotoDiskCache>(PhotoDiskCache::defaultFolder()));
     m_photos->start(files, grid(cells).cellSize(), m_activity.photoSize);
 
     syncTags();
@@ -512,6 +516,8 @@ void TfrmRun::Timer1Timer()
     m_ticking = true;
     Timer1->setProperty("Tag", 1);
     ShowScreen(r.picks);
+    // The next screen is known already: its photos are made while this one is shown.
+    m_photos->request(m_awaited + r.next);
     m_ticking = false;
     Timer1->setProperty("Tag", 0);
     Timer1->start();
@@ -534,12 +540,38 @@ void TfrmRun::ShowScreen(const QVector<int> &picks)
 {
     const QStringList &candidates = m_engine->candidates();
     EnsureCells(int(qMin(picks.size(), candidates.size())));
+    m_awaited.clear();
     if (candidates.isEmpty() || picks.isEmpty() || picks.size() > candidates.size())
         return;
     const DrawLayout::Grid g = grid(int(picks.size()));
     for (int i = 0; i < picks.size(); ++i)
         showCell(i, picks.at(i), g);
     ArrangeCells(g);
+    m_photos->request(m_awaited);
+}
+
+void TfrmRun::showReadyPhoto(int p, const PhotoCache::Photo &photo)
+{
+    bool changed = false;
+    for (PictureBox *cell : qAsConst(m_cellImages)) {
+        if (!cell->property("awaited").toBool() || cell->property("personLine").toInt() != p)
+            continue;
+        cell->setProperty("awaited", false);
+        if (photo.status == PhotoCache::Status::Missing)
+            continue;
+        cell->setImage(photo.image);
+        cell->setProperty("photoSize", photo.original);
+        changed = true;
+    }
+    if (changed)
+        ArrangeCells(grid(int(m_cellImages.size())));
+}
+
+const QImage &TfrmRun::placeholder(QSize size)
+{
+    if (m_placeholder.size() != size)
+        m_placeholder = PhotoCache::placeholder(size);
+    return m_placeholder;
 }
 
 void TfrmRun::showCell(int i, int p, const DrawLayout::Grid &g)
@@ -552,12 +584,21 @@ void TfrmRun::showCell(int i, int p, const DrawLayout::Grid &g)
     caption->adjustSize();
     PictureBox *cell = m_cellImages.at(i);
     cell->setProperty("personLine", p);
-    // The pick came first; its picture follows, from memory when the cache has it.
-    const PhotoCache::Photo photo = m_photos->photo(p, g.cellSize(), m_engine->photoSizeMode());
-    if (photo.status == PhotoCache::Status::Missing)
+    // The pick came first; its picture follows. This thread never decodes: what memory holds
+    // shows now (scaled when it was made for another size), the rest as soon as it is made.
+    const PhotoCache::Held held = m_photos->find(p);
+    cell->setProperty("awaited", !held.exact);
+    if (!held.exact)
+        m_awaited << p;
+    if (held.found && held.photo.status == PhotoCache::Status::Missing)
         return; // the file is gone: the cell keeps the picture it had
-    cell->setImage(photo.image);
-    cell->setProperty("photoSize", photo.original);
+    if (held.found) {
+        cell->setImage(held.photo.image);
+        cell->setProperty("photoSize", held.photo.original);
+    } else {
+        cell->setImage(placeholder(g.cellSize()));
+        cell->setProperty("photoSize", g.cellSize());
+    }
 }
 
 void TfrmRun::EnsureCells(int n)
@@ -566,6 +607,8 @@ void TfrmRun::EnsureCells(int n)
         const QString index = QString::number(m_cellImages.size());
         auto *image = new PictureBox(ui->pnlClass);
         image->setObjectName(QStringLiteral("CellImage") + index);
+        // Photos are never stretched: one made for another cell shows cropped until it is made anew.
+        image->setFit(PictureBox::Fit::Cover);
         auto *caption = new RaisedLabel(ui->pnlClass);
         caption->setObjectName(QStringLiteral("CellCaption") + index);
         // A click on a winner's photo or name offers a redraw.
@@ -694,12 +737,16 @@ void TfrmRun::redrawAbsent(int cell)
     QVector<int> pool = r.rolled;
     if (pool.size() > 1 && m_session.random) {
         for (int shown = 0; shown < kRedrawRollMs; shown += frameMs) {
+            m_awaited.clear();
             showCell(cell, DrawPicks::pickDistinct(*m_session.random, pool, 1).value(0, r.replacement), g);
+            m_photos->request(m_awaited);
             ArrangeCells(g);
             waitWithEvents(frameMs);
         }
     }
+    m_awaited.clear();
     showCell(cell, r.replacement, g);
+    m_photos->request(m_awaited);
     ArrangeCells(g);
 
     if (DrawMusic *music = m_session.music)

@@ -4,6 +4,7 @@
 #include "draw/DrawEngine.h"
 #include "draw/DrawLayout.h"
 #include "drawwindow/DrawSession.h"
+#include "photos/PhotoCache.h"
 
 #include <QDialog>
 #include <QList>
@@ -18,10 +19,6 @@ class TfrmRun;
 
 class QLabel;
 class QTimer;
-
-namespace ld {
-class PhotoCache;
-} // namespace ld
 
 namespace ld::gui {
 
@@ -96,7 +93,12 @@ private:
     void loadBackground(const QString &setting);
     DrawLayout::Grid grid(int cells) const;
     void ShowScreen(const QVector<int> &picks);
+    /// Shows candidate `personLine` in a cell; a picture not made for these cells yet is noted in
+    /// m_awaited for the caller to ask for.
     void showCell(int cell, int personLine, const DrawLayout::Grid &g);
+    /// A photo asked for has been made: the cells waiting for it show it.
+    void showReadyPhoto(int p, const ld::PhotoCache::Photo &photo);
+    const QImage &placeholder(QSize size);
     void redrawAbsent(int cell);
     void markListLineAbsent(int line);
     void showList();
@@ -120,6 +122,8 @@ private:
     QList<RaisedLabel *> m_cellCaptions;
     QStringList m_listLines;      ///< the winners list as shown, one entry per line
     QVector<int> m_cellListLines; ///< the list line of each cell's winner after a stop
+    QVector<int> m_awaited;       ///< person lines on screen whose pictures are not made for these cells yet
+    QImage m_placeholder;
     bool m_setUp = false;
     bool m_ticking = false;
 };

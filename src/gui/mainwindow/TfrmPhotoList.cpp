@@ -2,11 +2,14 @@
 #include "ui_TfrmPhotoList.h"
 
 #include "dialogs/DialogSeam.h"
+#include "photos/Candidates.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileIconProvider>
+#include <QFutureWatcher>
 #include <QStandardPaths>
+#include <QtConcurrent>
 
 namespace ld::gui {
 
@@ -88,6 +91,13 @@ TfrmPhotoList::TfrmPhotoList(QWidget *parent)
     connect(ui->btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->stv, &QTreeWidget::itemExpanded, this, &TfrmPhotoList::fill);
+    // What a folder holds is counted away from the window: a folder of 60,000 photos takes a while.
+    m_census = new QFutureWatcher<QString>(this);
+    connect(m_census, &QFutureWatcherBase::finished, this, [this] {
+        m_count = m_census->result();
+        ui->lblPhotoCount->setText(QStringLiteral("此文件夹中：") + m_count);
+    });
+    connect(ui->stv, &QTreeWidget::currentItemChanged, this, &TfrmPhotoList::countPhotos);
 
     // The roots: the desktop and the home folder first, then the drives (the file system root here).
     QFileIconProvider icons;
@@ -132,6 +142,30 @@ void TfrmPhotoList::fill(QTreeWidgetItem *item)
     for (const QFileInfo &fi : subs)
         addFolder(item, clean(fi.absoluteFilePath()), fi.fileName());
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+void TfrmPhotoList::countPhotos(QTreeWidgetItem *item)
+{
+    m_count.clear();
+    if (!item) {
+        ui->lblPhotoCount->clear();
+        m_census->setFuture(QFuture<QString>());
+        return;
+    }
+    ui->lblPhotoCount->setText(QStringLiteral("正在统计照片…"));
+    QString folder = QDir::toNativeSeparators(item->data(0, PathRole).toString());
+    if (!EndsInSeparator(folder))
+        folder += FolderSeparator();
+    // A later selection replaces this count: the watcher reports only the future it holds.
+    m_census->setFuture(QtConcurrent::run([folder] {
+        QStringList photos;
+        return CensusText(CensusPhotoFolder(folder, photos));
+    }));
+}
+
+QString TfrmPhotoList::photoCount() const
+{
+    return m_count;
 }
 
 void TfrmPhotoList::setSelectedFolder(const QString &folder)

@@ -6,6 +6,8 @@
 #include <memory>
 
 class QTreeWidgetItem;
+template <typename T>
+class QFutureWatcher;
 
 namespace Ui {
 class TfrmPhotoList;
@@ -32,6 +34,10 @@ public:
     /// except for a root; empty when nothing is selected.
     QString selectedFolder() const;
 
+    /// What the selected folder holds ("照片 120 张；另有 3 个…"), as the line under the tree says it;
+    /// empty while it is being counted or when no folder is selected.
+    QString photoCount() const;
+
     /// Shows the chooser modally; true when the operator left it with "确定".
     bool execute();
 
@@ -46,9 +52,12 @@ public:
 private:
     QTreeWidgetItem *addFolder(QTreeWidgetItem *parent, const QString &path, const QString &label);
     void fill(QTreeWidgetItem *item);
+    void countPhotos(QTreeWidgetItem *item);
 
     std::unique_ptr<Ui::TfrmPhotoList> ui;
     QString m_preselected;
+    QFutureWatcher<QString> *m_census = nullptr;
+    QString m_count;
 };
 
 } // namespace ld::gui

@@ -47,7 +47,8 @@ TfrmWin::PlayerFactory g_playerFactory;
 constexpr int kDesignPageHeight = 620;
 constexpr int kDesignToolWidth = 1013;
 
-const QString kPictureFilter = QStringLiteral("图片文件 (*.jpg *.jpeg *.bmp *.gif *.JPG *.JPEG *.BMP *.GIF)");
+const QString kPictureFilter
+    = QStringLiteral("图片文件 (*.jpg *.jpeg *.bmp *.gif *.png *.webp *.JPG *.JPEG *.BMP *.GIF *.PNG *.WEBP)");
 
 QIcon picture(const char *name)
 {
@@ -337,10 +338,16 @@ void TfrmWin::loadActivity(int n)
 void TfrmWin::btnStartClick()
 {
     SaveActivity();
-    const QString refusal = MainCommands::StartRefusal(currentActivity());
-    if (!refusal.isEmpty()) {
-        MessageBox::error(this, QStringLiteral("错误"), refusal);
+    const MainCommands::StartCheck check = MainCommands::CheckStart(currentActivity());
+    if (!check.refusal.isEmpty()) {
+        MessageBox::error(this, QStringLiteral("错误"), check.refusal);
         return;
+    }
+    // Files of the folder that cannot be drawn are worth a word, once for what the folder holds,
+    // not at every opening of the draw.
+    if (!check.note.isEmpty() && check.note != m_photoNoteShown) {
+        m_photoNoteShown = check.note;
+        MessageBox::information(this, QStringLiteral("信息"), check.note);
     }
     if (!rehearse())
         return;

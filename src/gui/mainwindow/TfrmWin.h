@@ -138,6 +138,7 @@ private:
     DrawMusic *m_music = nullptr;
     FileDialog m_pictureDialog;
     ActivityForm *m_settings = nullptr;
+    QString m_photoNoteShown; ///< the last note on files of the photo folder that are no photos
     ClassEditor *m_classes = nullptr;
     HelpWindow *m_help = nullptr;
     int m_activityNo = 1;

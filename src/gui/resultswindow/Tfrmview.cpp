@@ -35,7 +35,7 @@ namespace {
 constexpr QSize kDesignSize(969, 538);
 constexpr QRect kPanel1(756, 344, 201, 145);
 constexpr int kReturnButtonX = 860;
-// Photos are decoded no larger than this; the panel stretches them anyway.
+// Photos are decoded no larger than this; the panel shows them smaller anyway.
 constexpr int kPreviewMaxSide = 1600;
 // A winner cell keeps the winner as recorded beside the text it shows (marked when absent).
 constexpr int kPersonRole = Qt::UserRole;
