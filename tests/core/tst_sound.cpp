@@ -73,8 +73,9 @@ QVector<qint16> samplesOf(const QByteArray &pcm)
     return s;
 }
 
-/// Reads `frames` frames in reads of `chunkBytes`, waiting for a source that decodes as it plays.
-QByteArray readFrames(PcmLoopSource &source, qint64 frames, int chunkBytes)
+/// Reads `frames` frames in reads of `chunkBytes`, waiting for a source that decodes as it plays;
+/// fewer when it ends, or when nothing more comes for `patienceMs`.
+QByteArray readFrames(PcmLoopSource &source, qint64 frames, int chunkBytes, int patienceMs = 60000)
 {
     QByteArray out;
     out.reserve(frames * 4);
@@ -83,12 +84,13 @@ QByteArray readFrames(PcmLoopSource &source, qint64 frames, int chunkBytes)
     while (out.size() < frames * 4) {
         const QByteArray chunk = source.read(std::min<qint64>(chunkBytes, frames * 4 - out.size()));
         if (chunk.isEmpty()) {
-            if (source.atEnd() || waited.elapsed() > 60000)
+            if (source.atEnd() || waited.elapsed() > patienceMs)
                 break;
             QThread::usleep(200);
             continue;
         }
         out += chunk;
+        waited.restart();
     }
     return out;
 }
@@ -298,7 +300,7 @@ void TestSound::streamedPieceWaitsForTheLoopDecision()
     // it known whether the tail plays out or the next pass follows.
     PcmLoopSource source([](const CancelFlag &) { return std::make_unique<NumberedStream>(1000, 120); });
     QVERIFY(source.waitUntilOpened(10000));
-    QByteArray out = readFrames(source, 2000, 4096);
+    QByteArray out = readFrames(source, 2000, 4096, 300);
     QCOMPARE(out.size(), 1000 * 4);
     QVERIFY(!source.atEnd());
     source.setLoop(false);
