@@ -6,7 +6,8 @@
 //   streamed:     the player of today, the piece opened and decoded as it plays.
 // BM_PressToSoundPrepared/<piece>: a press a second after the window opened.
 // BM_ResidentWhilePlaying/<minutes>/<way>: the growth of resident memory while a whole piece passes
-//   through the player (as fast as it decodes): counter rss_growth_mb.
+//   through the player (as fast as it decodes): counter rss_growth_mb, its peak over what the
+//   program held before; rss_mb, what it holds afterwards.
 //
 // The pieces are made when the benchmark starts: a 5-minute orchestral MIDI file (16 channels,
 // chords of three notes every half second: up to about 290 voices sounding), 5-minute WMA and MP3 files, and 1- and
@@ -74,6 +75,9 @@ private:
 
         const QString tenSeconds = m_dir.filePath(QStringLiteral("ten.mp3"));
         if (test::encodeSound(music, QStringLiteral("mp3-plain"), tenSeconds, &why)) {
+            // The media framework's first use loads its plugins: done here, so that it is not
+            // counted as memory of a piece.
+            decodeWhole(tenSeconds);
             const QByteArray frames = test::readAll(tenSeconds);
             for (int minutes : {1, 5, 60}) {
                 const QString name = QStringLiteral("mp3_%1min").arg(minutes);
@@ -286,6 +290,7 @@ static void BM_ResidentWhilePlaying(benchmark::State &state, const char *piece, 
         growth = peak - before;
     }
     state.counters["rss_growth_mb"] = growth;
+    state.counters["rss_mb"] = residentMb();
     state.counters["music_minutes"] = minutes;
 }
 BENCHMARK_CAPTURE(BM_ResidentWhilePlaying, 1min_streamed, "mp3_1min", true)->Unit(benchmark::kSecond)->Iterations(1);

@@ -407,7 +407,7 @@ void TestSound::loopSeamInEveryFormat_data()
     QTest::newRow("ogg") << "ogg" << 2 << false;
     QTest::newRow("wma") << "wma" << 2 << false;
     QTest::newRow("m4a without an edit list") << "m4a" << 2 << false;
-    QTest::newRow("mp3 without a LAME tag") << "mp3" << 64 << false;
+    QTest::newRow("mp3 without a LAME tag") << "mp3" << 16 << false;
     QTest::newRow("mp3 with a LAME tag") << "mp3-tagged" << 2 << true;
 }
 
