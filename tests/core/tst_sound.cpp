@@ -74,8 +74,8 @@ QVector<qint16> samplesOf(const QByteArray &pcm)
 }
 
 /// Reads `frames` frames in reads of `chunkBytes`, waiting for a source that decodes as it plays;
-/// fewer when it ends, or when nothing more comes for `patienceMs`.
-QByteArray readFrames(PcmLoopSource &source, qint64 frames, int chunkBytes, int patienceMs = 60000)
+/// fewer when it ends, or when nothing more comes for a minute.
+QByteArray readFrames(PcmLoopSource &source, qint64 frames, int chunkBytes)
 {
     QByteArray out;
     out.reserve(frames * 4);
@@ -84,7 +84,7 @@ QByteArray readFrames(PcmLoopSource &source, qint64 frames, int chunkBytes, int 
     while (out.size() < frames * 4) {
         const QByteArray chunk = source.read(std::min<qint64>(chunkBytes, frames * 4 - out.size()));
         if (chunk.isEmpty()) {
-            if (source.atEnd() || waited.elapsed() > patienceMs)
+            if (source.atEnd() || waited.elapsed() > 60000)
                 break;
             QThread::usleep(200);
             continue;
@@ -300,8 +300,10 @@ void TestSound::streamedPieceWaitsForTheLoopDecision()
     // it known whether the tail plays out or the next pass follows.
     PcmLoopSource source([](const CancelFlag &) { return std::make_unique<NumberedStream>(1000, 120); });
     QVERIFY(source.waitUntilOpened(10000));
-    QByteArray out = readFrames(source, 2000, 4096, 300);
+    QByteArray out = readFrames(source, 1000, 4096);
     QCOMPARE(out.size(), 1000 * 4);
+    QTest::qWait(300);
+    QVERIFY(source.read(4096).isEmpty());
     QVERIFY(!source.atEnd());
     source.setLoop(false);
     out += readFrames(source, 2000, 4096);
