@@ -10,12 +10,17 @@ DEB_PACKAGES=(
   qt6-multimedia-dev qt6-webengine-dev qt6-l10n-tools
   libqt6sql6-sqlite libqt6svg6
   libfluidsynth-dev timgm6mb-soundfont
-  gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
+  # Music is decoded by GStreamer: WAV, FLAC, MP3 and M4A containers by plugins-good, Ogg Vorbis by
+  # plugins-base, WMA files by plugins-ugly; the WMA and AAC codecs by libav.
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
   fonts-noto-cjk fonts-wqy-microhei
   qt6-image-formats-plugins
   xvfb xauth pulseaudio libfreexl-dev python3-xlrd libbenchmark-dev
   sqlite3 libsqlite3-dev clang libclang-rt-14-dev clang-format
-  gstreamer1.0-tools
+  # The tests make their music files with GStreamer's encoders, and MP3s as most people have them
+  # (with a LAME tag) with lame.
+  gstreamer1.0-tools lame
   libxcb1-dev
   poppler-utils
 )

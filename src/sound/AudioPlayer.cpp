@@ -1,7 +1,7 @@
 #include "sound/AudioPlayer.h"
 
 #include "sound/PcmLoopSource.h"
-#include "sound/SoundDecoder.h"
+#include "sound/PcmStream.h"
 
 #include <QAudioDevice>
 #include <QAudioSink>
@@ -13,7 +13,7 @@ namespace ld {
 namespace {
 // The background and the winning music of the activity being drawn.
 constexpr size_t kKeptPieces = 2;
-}
+} // namespace
 
 AudioPlayer::AudioPlayer(QObject *parent)
     : SoundPlayer(parent)
@@ -22,6 +22,9 @@ AudioPlayer::AudioPlayer(QObject *parent)
 AudioPlayer::~AudioPlayer()
 {
     releaseOutput(true);
+    dropSource();
+    for (Piece &piece : m_pieces)
+        delete piece.standby;
 }
 
 bool AudioPlayer::hasOutput()
@@ -29,33 +32,69 @@ bool AudioPlayer::hasOutput()
     return !QMediaDevices::audioOutputs().isEmpty();
 }
 
-SoundDecoder *AudioPlayer::decoderFor(const QString &path)
+AudioPlayer::Piece &AudioPlayer::pieceFor(const QString &path)
 {
     const QFileInfo info(path);
     const QString key = info.absoluteFilePath();
-    for (auto it = m_prepared.begin(); it != m_prepared.end(); ++it) {
+    for (auto it = m_pieces.begin(); it != m_pieces.end(); ++it) {
         if (it->key != key)
             continue;
-        // A file replaced since it was decoded is decoded again.
+        // A file replaced since it was prepared is prepared again.
         if (it->modified == info.lastModified() && it->size == info.size())
-            return it->decoder;
-        it->decoder->deleteLater();
-        m_prepared.erase(it);
+            return *it;
+        delete it->standby;
+        m_pieces.erase(it);
         break;
     }
-    Prepared p{key, info.lastModified(), info.size(), new SoundDecoder(path, this)};
-    m_prepared.push_back(p);
-    while (m_prepared.size() > kKeptPieces) {
-        m_prepared.front().decoder->deleteLater();
-        m_prepared.pop_front();
+    m_pieces.push_back(Piece{path, key, info.lastModified(), info.size(), nullptr, nullptr});
+    while (m_pieces.size() > kKeptPieces) {
+        delete m_pieces.front().standby;
+        m_pieces.pop_front();
     }
-    return p.decoder;
+    return m_pieces.back();
+}
+
+void AudioPlayer::makeStandby(Piece &piece)
+{
+    if (piece.whole || piece.standby)
+        return;
+    const QString path = piece.path;
+    auto *source = new PcmLoopSource([path](const CancelFlag &cancel) { return openPcmStream(path, cancel); }, this);
+    const QString key = piece.key;
+    connect(source, &PcmLoopSource::wholePiece, this, [this, key](std::shared_ptr<const PcmClip> clip) {
+        for (Piece &p : m_pieces) {
+            if (p.key != key || p.whole)
+                continue;
+            // Short: from now on it plays from memory, and the piece opened ahead is not needed.
+            p.whole = std::move(clip);
+            if (p.standby)
+                p.standby->deleteLater();
+            p.standby = nullptr;
+            break;
+        }
+    });
+    piece.standby = source;
+}
+
+PcmLoopSource *AudioPlayer::takeSource(Piece &piece)
+{
+    if (piece.whole)
+        return new PcmLoopSource(piece.whole, false, 0, this);
+    makeStandby(piece);
+    PcmLoopSource *source = piece.standby;
+    piece.standby = nullptr;
+    // Letting events through while waiting may change the list of pieces: `piece` is not used again.
+    if (!source->waitUntilOpened(kOpenWaitMs)) {
+        delete source;
+        return nullptr;
+    }
+    return source;
 }
 
 void AudioPlayer::prepare(const QString &path)
 {
     if (!path.isEmpty())
-        decoderFor(path);
+        makeStandby(pieceFor(path));
 }
 
 bool AudioPlayer::open(const QString &path)
@@ -63,34 +102,57 @@ bool AudioPlayer::open(const QString &path)
     close();
     if (path.isEmpty())
         return false;
-    std::shared_ptr<const PcmClip> clip = decoderFor(path)->result();
-    if (!clip)
+    PcmLoopSource *source = takeSource(pieceFor(path));
+    if (!source)
         return false;
-    m_clip = std::move(clip);
-    m_startFrame = 0;
+    m_source = source;
+    m_path = path;
+    m_rewound = false;
     m_mode = Mode::Stopped;
+    // The next play of this piece starts at once too.
+    makeStandby(pieceFor(path));
     return true;
 }
 
 void AudioPlayer::rewind()
 {
-    m_startFrame = 0;
-    if (m_mode == Mode::Playing)
-        play(m_loop);
+    // A piece not played yet is at its beginning already.
+    if (!m_source || m_source->atBeginning())
+        return;
+    if (m_mode == Mode::Playing) {
+        const bool loop = m_loop;
+        stop();
+        m_rewound = true;
+        play(loop);
+        return;
+    }
+    m_rewound = true;
 }
 
 bool AudioPlayer::play(bool loop)
 {
-    if (!m_clip)
+    if (!m_source)
         return false;
     if (m_mode == Mode::Playing)
         stop();
+    if (m_rewound) {
+        // From the beginning: a fresh pass of the piece.
+        m_rewound = false;
+        PcmLoopSource *fresh = takeSource(pieceFor(m_path));
+        dropSource();
+        if (!fresh) {
+            m_mode = Mode::Closed;
+            return false;
+        }
+        m_source = fresh;
+        makeStandby(pieceFor(m_path));
+    }
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull() || !device.isFormatSupported(PcmClip::format()))
         return false;
 
     m_loop = loop;
-    m_source = new PcmLoopSource(m_clip, loop, m_startFrame, this);
+    m_source->setLoop(loop);
     m_sink = new QAudioSink(device, PcmClip::format(), this);
     connect(m_sink, &QAudioSink::stateChanged, this, &AudioPlayer::sinkStateChanged);
     m_sink->start(m_source);
@@ -107,7 +169,7 @@ void AudioPlayer::sinkStateChanged(QAudio::State state)
     if (m_mode != Mode::Playing || !m_sink)
         return;
     // The output goes idle when the source has nothing more: for a piece played once, its end.
-    // A loop never runs dry, so idleness there is only a hiccup of the output, which recovers.
+    // Otherwise idleness is only a hiccup of the output or of the decoding, which recovers.
     const bool playedOut = state == QAudio::IdleState && m_source->atEnd();
     const bool brokeOff = state == QAudio::StoppedState && m_sink->error() != QAudio::NoError;
     if (playedOut || brokeOff)
@@ -116,7 +178,6 @@ void AudioPlayer::sinkStateChanged(QAudio::State state)
 
 void AudioPlayer::endedByItself()
 {
-    m_startFrame = m_source->positionFrames();
     // Called from the sink's own signal: it is let go once that signal is done.
     releaseOutput(false);
     m_mode = Mode::Stopped;
@@ -127,7 +188,6 @@ void AudioPlayer::stop()
 {
     if (m_mode != Mode::Playing)
         return;
-    m_startFrame = m_source->positionFrames();
     releaseOutput(true);
     m_mode = Mode::Stopped;
 }
@@ -135,40 +195,40 @@ void AudioPlayer::stop()
 void AudioPlayer::close()
 {
     stop();
-    m_clip.reset();
-    m_startFrame = 0;
+    dropSource();
+    m_rewound = false;
     m_mode = Mode::Closed;
+}
+
+void AudioPlayer::dropSource()
+{
+    delete m_source;
+    m_source = nullptr;
 }
 
 void AudioPlayer::releaseOutput(bool now)
 {
-    if (m_sink) {
-        m_sink->disconnect(this);
-        m_sink->stop();
-        if (now)
-            delete m_sink;
-        else
-            m_sink->deleteLater();
-        m_sink = nullptr;
-    }
-    if (m_source) {
-        if (now)
-            delete m_source;
-        else
-            m_source->deleteLater();
-        m_source = nullptr;
-    }
+    if (!m_sink)
+        return;
+    m_sink->disconnect(this);
+    m_sink->stop();
+    if (now)
+        delete m_sink;
+    else
+        m_sink->deleteLater();
+    m_sink = nullptr;
 }
 
 qint64 AudioPlayer::position() const
 {
-    const qint64 frame = (m_mode == Mode::Playing && m_source) ? m_source->positionFrames() : m_startFrame;
-    return PcmClip::framesToMs(frame);
+    if (!m_source || m_rewound)
+        return 0;
+    return PcmClip::framesToMs(m_source->positionFrames());
 }
 
 qint64 AudioPlayer::length() const
 {
-    return m_clip ? m_clip->lengthMs() : 0;
+    return m_source ? PcmClip::framesToMs(m_source->passFrames()) : 0;
 }
 
 } // namespace ld

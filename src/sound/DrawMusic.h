@@ -19,12 +19,13 @@ public:
     explicit DrawMusic(SoundPlayer *player, QObject *parent = nullptr);
 
     /// The path to play for a music setting, or empty when it names no usable music: the extension
-    /// must be .WAV, .MID or .WMA in any letter case, and the file must exist as given or under the
-    /// application folder.
+    /// must be one of MusicFile::extensions() in any letter case, and the file must exist as given or
+    /// under the application folder.
     static QString checkedPath(const QString &setting);
 
     /// Setup of the draw window: checks the settings of the background music (edtmusic1) and the
-    /// winning music (edtmusic2) and starts decoding the usable ones, so that the presses play at once.
+    /// winning music (edtmusic2) and has the player open the usable ones ahead, so that the presses
+    /// play at once.
     void checkPaths(const QString &bgSetting, const QString &winSetting);
     QString bgMusic() const { return m_bgMusic; }
     QString winMusic() const { return m_winMusic; }

@@ -5,8 +5,8 @@
 
 namespace ld {
 
-/// What the draw needs of a media player. Decoding is separate from playing, so a piece can be
-/// decoded while the draw window opens and start at once on the press. A piece that cannot be
+/// What the draw needs of a media player. Preparing is separate from playing, so a piece can be
+/// opened while the draw window opens and start at once on the press. A piece that cannot be
 /// decoded, or a system without sound output, makes the calls fail quietly: nothing is shown.
 class SoundPlayer : public QObject
 {
@@ -23,9 +23,10 @@ public:
     using QObject::QObject;
     ~SoundPlayer() override = default;
 
-    /// Starts decoding `path` in the background so that a later open() of it is immediate.
+    /// Opens `path` in the background and decodes its beginning, so that a later open() and play()
+    /// of it are immediate.
     virtual void prepare(const QString &path) = 0;
-    /// Makes `path` the current piece, closing the one before; decodes it now unless prepared.
+    /// Makes `path` the current piece, closing the one before; opens it now unless prepared.
     /// Returns false when the file cannot be decoded (no piece is open then).
     virtual bool open(const QString &path) = 0;
     /// Back to the beginning of the current piece.

@@ -17,7 +17,7 @@ private slots:
     void cleanup();
     void checkedPath_data();
     void checkedPath();
-    void setupDecodesAhead();
+    void setupOpensAhead();
     void presses_data();
     void presses();
     void mpNotify_data();
@@ -35,7 +35,8 @@ void TestDrawMusic::init()
     QVERIFY(dir.mkpath(QStringLiteral("Music")));
     QVERIFY(dir.mkpath(QStringLiteral("folder.wav")));
     QVERIFY(dir.mkpath(QStringLiteral("old.wav")));
-    for (const char *name : {"bk.wav", "ok.wav", "Music/Song.MID", "tune.WmA", "a.mp3", "noext", "old.wav/tune"})
+    for (const char *name : {"bk.wav", "ok.wav", "Music/Song.MID", "tune.WmA", "a.mp3", "b.Ogg", "c.FLAC", "d.m4a",
+             "e.aac", "f.mp4", "noext", "old.wav/tune"})
         QVERIFY(writeAll(m_app->file(QString::fromLatin1(name)), "x"));
 }
 
@@ -59,7 +60,17 @@ void TestDrawMusic::checkedPath_data()
                               << "@tune.WmA";
     QTest::newRow("extension in capitals") << "@Music/Song.MID"
                                            << "@Music/Song.MID";
-    QTest::newRow("mp3 is not accepted") << "a.mp3"
+    QTest::newRow("mp3") << "a.mp3"
+                         << "@a.mp3";
+    QTest::newRow("ogg in mixed case") << "b.Ogg"
+                                       << "@b.Ogg";
+    QTest::newRow("flac in capitals") << "@c.FLAC"
+                                      << "@c.FLAC";
+    QTest::newRow("m4a") << "d.m4a"
+                         << "@d.m4a";
+    QTest::newRow("aac is not accepted") << "e.aac"
+                                         << "";
+    QTest::newRow("mp4 is not accepted") << "f.mp4"
                                          << "";
     QTest::newRow("no extension") << "noext"
                                   << "";
@@ -82,7 +93,7 @@ void TestDrawMusic::checkedPath()
     QCOMPARE(DrawMusic::checkedPath(setting), expected);
 }
 
-void TestDrawMusic::setupDecodesAhead()
+void TestDrawMusic::setupOpensAhead()
 {
     FakeSoundPlayer player;
     DrawMusic music(&player);
@@ -92,7 +103,7 @@ void TestDrawMusic::setupDecodesAhead()
     QCOMPARE(music.winMusic(), m_app->file("Music/Song.MID"));
 
     player.log.clear();
-    music.checkPaths(QStringLiteral("a.mp3"), QStringLiteral("ok.wav"));
+    music.checkPaths(QStringLiteral("e.aac"), QStringLiteral("ok.wav"));
     QCOMPARE(player.log, QStringList({"prepare ok.wav"}));
     QVERIFY(music.bgMusic().isEmpty());
 }
@@ -126,7 +137,7 @@ void TestDrawMusic::presses_data()
         << ""
         << "" << false << "start,stop" << bgStart + "|stop|close" << 0;
     QTest::newRow("no background music: the start only silences")
-        << "a.mp3"
+        << "e.aac"
         << "ok.wav"
         << "" << false << "stop,start" << winStart + "|stop|close" << 0;
     QTest::newRow("undecodable background: nothing to stop later") << "bk.wav"

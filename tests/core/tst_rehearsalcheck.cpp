@@ -94,9 +94,19 @@ void TestRehearsalCheck::music_data()
     QTest::newRow("wma") << "music/a.wma" << kWma << QString();
     QTest::newRow("mp3 named .wav") << "music/a.wav" << QByteArray("ID3\x04\x00", 5) + QByteArray(60, '\0')
                                     << QString();
+    QTest::newRow("mp3") << "music/a.MP3" << QByteArray("ID3\x04\x00", 5) + QByteArray(60, '\0') << QString();
+    QTest::newRow("ogg") << "music/a.ogg" << QByteArray("OggS") + QByteArray(60, '\0') << QString();
+    QTest::newRow("flac") << "music/a.flac" << QByteArray("fLaC") + QByteArray(60, '\0') << QString();
+    QTest::newRow("m4a") << "music/a.m4a"
+                         << QByteArray("\0\0\0\x20"
+                                       "ftypM4A ",
+                                12)
+            + QByteArray(60, '\0')
+                         << QString();
     QTest::newRow("missing") << "music/a.wav" << QByteArray("-") << "文件不存在";
     QTest::newRow("kind the draw does not play")
-        << "music/a.mp3" << QByteArray("ID3\x04\x00", 5) << "不是可以播放的声音文件类型（只能播放 wav、mid、wma 文件）";
+        << "music/a.aac" << QByteArray("\xFF\xF1", 2) + QByteArray(60, '\0')
+        << "不是可以播放的声音文件类型（只能播放 wav、mid、wma、mp3、ogg、flac、m4a 文件）";
     QTest::newRow("empty") << "music/a.wav" << QByteArray() << "文件是空的";
     QTest::newRow("text named .wav") << "music/a.wav" << QByteArray("hello, this is no music")
                                      << "文件内容不是可以播放的声音";

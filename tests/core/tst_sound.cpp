@@ -1,15 +1,19 @@
+#include "SoundFiles.h"
 #include "TestSupport.h"
 #include "sound/AudioPlayer.h"
 #include "sound/DrawMusic.h"
+#include "sound/MediaStream.h"
+#include "sound/MidiStream.h"
 #include "sound/PcmLoopSource.h"
-#include "sound/SoundDecoder.h"
+#include "sound/PeakLimiter.h"
 
-#include <QAudioBuffer>
+#include <QElapsedTimer>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <cmath>
 
 using namespace ld;
@@ -19,17 +23,48 @@ namespace {
 
 const char *const kNoOutputChild = "LUCKYDRAW_TEST_NO_SOUND_OUTPUT";
 
-// A clip whose frames can be told apart: frame i of the body is (i, -i); the tail frames are (7, 7).
+// Frame i of a numbered piece is (v, -v) with v = i % 30000 + 1; its release tail frames are (7, 7).
+qint16 numbered(qint64 i)
+{
+    return qint16(i % 30000 + 1);
+}
+
+// A clip whose frames can be told apart.
 std::shared_ptr<const PcmClip> numberedClip(int bodyFrames, int tailFrames)
 {
     auto clip = std::make_shared<PcmClip>();
     clip->loopFrames = bodyFrames;
-    for (int i = 0; i < bodyFrames + tailFrames; ++i) {
-        const qint16 frame[2] = {qint16(i < bodyFrames ? i : 7), qint16(i < bodyFrames ? -i : 7)};
-        clip->data.append(reinterpret_cast<const char *>(frame), sizeof frame);
-    }
+    clip->data = makePcm(bodyFrames + tailFrames,
+        [&](qint64 f, int c) { return f < bodyFrames ? qint16(c == 0 ? numbered(f) : -numbered(f)) : qint16(7); });
     return clip;
 }
+
+// The same as a stream decoded as it is read: it gives frames in uneven portions, and knows where
+// its music ends only once it has got there.
+class NumberedStream : public PcmStream
+{
+public:
+    NumberedStream(qint64 body, qint64 tail)
+        : m_body(body)
+        , m_tail(tail)
+    { }
+    qint64 read(qint16 *out, qint64 maxFrames) override
+    {
+        const qint64 n = std::min({maxFrames, m_body + m_tail - m_at, qint64(777)});
+        for (qint64 k = 0; k < n; ++k, ++m_at) {
+            out[2 * k] = m_at < m_body ? numbered(m_at) : qint16(7);
+            out[2 * k + 1] = m_at < m_body ? qint16(-numbered(m_at)) : qint16(7);
+        }
+        return std::max<qint64>(n, 0);
+    }
+    qint64 passFrames() const override { return m_at >= m_body ? m_body : -1; }
+    qint64 expectedFrames() const override { return m_body; }
+
+private:
+    qint64 m_body;
+    qint64 m_tail;
+    qint64 m_at = 0;
+};
 
 QVector<qint16> samplesOf(const QByteArray &pcm)
 {
@@ -38,73 +73,58 @@ QVector<qint16> samplesOf(const QByteArray &pcm)
     return s;
 }
 
-QByteArray wavFile(const QByteArray &pcm)
+/// Reads `frames` frames in reads of `chunkBytes`, waiting for a source that decodes as it plays;
+/// fewer when it ends, or when nothing more comes for a minute.
+QByteArray readFrames(PcmLoopSource &source, qint64 frames, int chunkBytes)
 {
-    QByteArray h("RIFF");
-    auto put32 = [&h](quint32 v) { h.append(reinterpret_cast<const char *>(&v), 4); };
-    auto put16 = [&h](quint16 v) { h.append(reinterpret_cast<const char *>(&v), 2); };
-    put32(quint32(36 + pcm.size()));
-    h.append("WAVEfmt ");
-    put32(16);
-    put16(1);
-    put16(2);
-    put32(44100);
-    put32(44100 * 4);
-    put16(4);
-    put16(16);
-    h.append("data");
-    put32(quint32(pcm.size()));
-    return h + pcm;
+    QByteArray out;
+    out.reserve(frames * 4);
+    QElapsedTimer waited;
+    waited.start();
+    while (out.size() < frames * 4) {
+        const QByteArray chunk = source.read(std::min<qint64>(chunkBytes, frames * 4 - out.size()));
+        if (chunk.isEmpty()) {
+            if (source.atEnd() || waited.elapsed() > 60000)
+                break;
+            QThread::usleep(200);
+            continue;
+        }
+        out += chunk;
+        waited.restart();
+    }
+    return out;
 }
 
-QByteArray tonePcm(int ms)
+/// Checks that around `at` (a frame index of `s`) the music goes on: no stretch of silence and no
+/// jump larger than the music makes on its own. `amplitude` is the music's level on each channel.
+QString seamProblem(const QVector<qint16> &s, qint64 at, const int amplitude[2])
 {
-    QByteArray pcm;
-    const int frames = 44100 * ms / 1000;
-    for (int i = 0; i < frames; ++i) {
-        const auto v = qint16(std::lround(8000 * std::sin(2 * M_PI * 440 * i / 44100.0)));
-        const qint16 frame[2] = {v, v};
-        pcm.append(reinterpret_cast<const char *>(frame), sizeof frame);
+    const qint64 around = 441; // 10 ms either side
+    if (at - around < 0 || (at + around) * 2 > s.size())
+        return QStringLiteral("the seam at %1 is not in the data read").arg(at);
+    for (int ch = 0; ch < 2; ++ch) {
+        auto v = [&](qint64 f) { return int(s[2 * f + ch]); };
+        // A sine stays below an eighth of its level for a few frames at each zero crossing only.
+        int run = 0, longest = 0;
+        double steps = 0;
+        for (qint64 f = at - around; f < at + around; ++f) {
+            run = std::abs(v(f)) < amplitude[ch] / 8 ? run + 1 : 0;
+            longest = std::max(longest, run);
+            if (f > at - around)
+                steps += std::pow(v(f) - v(f - 1), 2);
+        }
+        if (longest > 12)
+            return QStringLiteral("channel %1: %2 frames of silence around frame %3").arg(ch).arg(longest).arg(at);
+        const double typicalStep = std::sqrt(steps / double(2 * around - 1));
+        const int seamStep = std::abs(v(at) - v(at - 1));
+        if (seamStep > 4 * typicalStep)
+            return QStringLiteral("channel %1: a jump of %2 at frame %3, where the music moves by %4")
+                .arg(ch)
+                .arg(seamStep)
+                .arg(at)
+                .arg(typicalStep);
     }
-    return pcm;
-}
-
-// One second of music at 120 beats a minute: two piano notes of one beat each.
-QByteArray midiFile()
-{
-    // clang-format off
-    const QByteArray events = QByteArray::fromHex(
-        "00FF510307A120"              // tempo: 500000 µs a beat
-        "00C000"                      // piano
-        "00903C64" "8360803C40"       // C4 for one beat (480 ticks)
-        "00904064" "8360804040"       // E4 for one beat
-        "00FF2F00");                  // end of track
-    QByteArray file = QByteArray::fromHex("4D546864" "00000006" "0000" "0001" "01E0");
-    // clang-format on
-    file.append("MTrk");
-    const quint32 n = quint32(events.size());
-    file.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
-    return file + events;
-}
-
-// One second of a tone as WMA, written by GStreamer; empty with the reason when it cannot be made.
-QString makeWma(const QString &path, QString *why)
-{
-    const QString gst = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
-    if (gst.isEmpty()) {
-        *why = QStringLiteral("gst-launch-1.0 is not installed");
-        return QString();
-    }
-    QProcess p;
-    p.start(gst,
-        {"-q", "audiotestsrc", "num-buffers=10", "samplesperbuffer=4410", "!", "audioconvert", "!",
-            "audio/x-raw,rate=44100,channels=2", "!", "avenc_wmav2", "!", "avmux_asf", "!", "filesink",
-            "location=" + path});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0 || QFileInfo(path).size() == 0) {
-        *why = QStringLiteral("GStreamer here cannot write WMA (avenc_wmav2, avmux_asf)");
-        return QString();
-    }
-    return path;
+    return QString();
 }
 
 } // namespace
@@ -119,26 +139,35 @@ private slots:
     void loopWrapsWithoutGap_data();
     void loopWrapsWithoutGap();
     void playedOnceEndsAfterItsTail();
-    void convertsDecodedBuffers_data();
-    void convertsDecodedBuffers();
-    void resamples();
+    void streamedLoopWrapsWithoutGap_data();
+    void streamedLoopWrapsWithoutGap();
+    void streamedPieceWaitsForTheLoopDecision();
+    void limiterKeepsUnderFullScale_data();
+    void limiterKeepsUnderFullScale();
 
     void decodes_data();
     void decodes();
-    void backgroundMusicLoopsSeamlessly();
+    void loopSeamInEveryFormat_data();
+    void loopSeamInEveryFormat();
+    void loudMidiDoesNotClip();
+    void midiLengthFromTempoMap_data();
+    void midiLengthFromTempoMap();
 
     void playsEachKind_data();
     void playsEachKind();
     void pieceOnceEndsWithNotification();
     void loopKeepsPlaying();
     void stopsAtAnyMoment();
+    void replacedFileIsOpenedAnew();
     void drawMusicWithTheRealPlayer();
     void withoutSoundOutputNothingPlays();
 
 private:
     QString file(const QString &name) const { return m_dir.filePath(name); }
-    QString m_wma;
-    QString m_noWmaReason;
+    /// A file of `kind` made at test time, or empty with the reason in m_why.
+    QString made(const QString &kind) const { return m_made.value(kind); }
+    QMap<QString, QString> m_made;
+    QMap<QString, QString> m_why;
     QTemporaryDir m_dir;
 };
 
@@ -146,9 +175,19 @@ void TestSound::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY(writeAll(file("short.wav"), wavFile(tonePcm(300))));
-    QVERIFY(writeAll(file("tone.mid"), midiFile()));
+    QVERIFY(writeAll(
+        file("tone.mid"), midiFile({{0, 60, 100, 0, 480}, {0, 64, 100, 480, 480}}))); // two piano notes: one second
     QVERIFY(writeAll(file("text.wav"), "this is no sound"));
-    m_wma = makeWma(file("tone.wma"), &m_noWmaReason);
+    // One second of a tone in every format the program plays.
+    const QByteArray second = tonePcm(1000);
+    for (const char *kind : {"mp3", "ogg", "flac", "m4a", "wma"}) {
+        const QString k = QString::fromLatin1(kind);
+        QString why;
+        if (encodeSound(second, k, file("tone." + k), &why))
+            m_made[k] = file("tone." + k);
+        else
+            m_why[k] = why;
+    }
 }
 
 void TestSound::loopWrapsWithoutGap_data()
@@ -180,7 +219,7 @@ void TestSound::loopWrapsWithoutGap()
     for (int k = 0; k < 3500; ++k) {
         const int i = k % body;
         const int ring = (k >= body && i < tailFrames) ? 7 : 0;
-        if (s[2 * k] != i + ring || s[2 * k + 1] != -i + ring)
+        if (s[2 * k] != numbered(i) + ring || s[2 * k + 1] != -numbered(i) + ring)
             QFAIL(qPrintable(QStringLiteral("frame %1 is (%2, %3)").arg(k).arg(s[2 * k]).arg(s[2 * k + 1])));
     }
     QCOMPARE(source.passes(), 3);
@@ -193,85 +232,157 @@ void TestSound::playedOnceEndsAfterItsTail()
     PcmLoopSource source(numberedClip(1000, 120), false, 900);
     const QByteArray out = source.readAll();
     QCOMPARE(out.size(), 220 * 4);
-    QCOMPARE(samplesOf(out).constFirst(), qint16(900));
+    QCOMPARE(samplesOf(out).constFirst(), numbered(900));
     QVERIFY(source.atEnd());
     QVERIFY(source.read(64).isEmpty());
     // The end of the piece is where its music ends, not its tail.
     QCOMPARE(source.positionFrames(), 1000);
+    QCOMPARE(source.passFrames(), 1000);
 }
 
-void TestSound::convertsDecodedBuffers_data()
+void TestSound::streamedLoopWrapsWithoutGap_data()
 {
-    QTest::addColumn<int>("sampleFormat");
-    QTest::addColumn<int>("channels");
-    QTest::addColumn<QByteArray>("input");
-    QTest::addColumn<QVector<qint16>>("expected");
+    QTest::addColumn<qint64>("body");
+    QTest::addColumn<qint64>("tail");
+    QTest::addColumn<int>("chunkBytes");
+    QTest::addColumn<bool>("keptWhole");
 
-    auto i16 = [](std::initializer_list<qint16> v) {
-        return QByteArray(reinterpret_cast<const char *>(std::data(v)), int(v.size() * 2));
-    };
-    auto f32 = [](std::initializer_list<float> v) {
-        return QByteArray(reinterpret_cast<const char *>(std::data(v)), int(v.size() * 4));
-    };
-    QTest::newRow("16-bit stereo") << int(QAudioFormat::Int16) << 2 << i16({100, -100, 200, -200})
-                                   << QVector<qint16>({100, -100, 200, -200});
-    QTest::newRow("16-bit mono is doubled")
-        << int(QAudioFormat::Int16) << 1 << i16({100, -300}) << QVector<qint16>({100, 100, -300, -300});
-    QTest::newRow("third channel dropped")
-        << int(QAudioFormat::Int16) << 3 << i16({1, 2, 3, 4, 5, 6}) << QVector<qint16>({1, 2, 4, 5});
-    QTest::newRow("float stereo") << int(QAudioFormat::Float) << 2 << f32({0.5f, -1.0f, 0.0f, 1.0f})
-                                  << QVector<qint16>({16384, -32767, 0, 32767});
+    const qint64 longPiece = PcmLoopSource::kWholePieceFrames + 1000;
+    QTest::newRow("short piece, odd reads") << qint64(1000) << qint64(120) << 999 << true;
+    QTest::newRow("short piece, reads of several passes") << qint64(1000) << qint64(0) << 4 * 2500 + 2 << true;
+    QTest::newRow("long piece: a stream for every pass") << longPiece << qint64(0) << 4093 << false;
+    QTest::newRow("long piece with a ringing tail") << longPiece << qint64(300) << 4 * 1500 + 1 << false;
 }
 
-void TestSound::convertsDecodedBuffers()
+void TestSound::streamedLoopWrapsWithoutGap()
 {
-    QFETCH(int, sampleFormat);
-    QFETCH(int, channels);
-    QFETCH(QByteArray, input);
-    QFETCH(QVector<qint16>, expected);
-    QAudioFormat format;
-    format.setSampleRate(44100);
-    format.setChannelCount(channels);
-    format.setSampleFormat(QAudioFormat::SampleFormat(sampleFormat));
-    QByteArray out("\x01\x00\x02\x00", 4); // what was decoded before stays in front
-    SoundDecoder::appendStereo16(out, QAudioBuffer(input, format));
-    QCOMPARE(samplesOf(out), QVector<qint16>({1, 2}) + expected);
+    QFETCH(qint64, body);
+    QFETCH(qint64, tail);
+    QFETCH(int, chunkBytes);
+    QFETCH(bool, keptWhole);
+
+    std::atomic<int> opened{0};
+    std::atomic<int> wholeOffered{0};
+    PcmLoopSource source([&](const CancelFlag &) {
+        ++opened;
+        return std::make_unique<NumberedStream>(body, tail);
+    });
+    connect(
+        &source, &PcmLoopSource::wholePiece, &source, [&] { ++wholeOffered; }, Qt::DirectConnection);
+    QVERIFY(source.waitUntilOpened(10000));
+    source.setLoop(true);
+
+    const qint64 frames = body * 5 / 2;
+    const QByteArray out = readFrames(source, frames, chunkBytes);
+    QCOMPARE(out.size(), frames * 4);
+    const QVector<qint16> s = samplesOf(out);
+    for (qint64 k = 0; k < frames; ++k) {
+        const qint64 i = k % body;
+        const int ring = (k >= body && i < tail) ? 7 : 0;
+        if (s[2 * k] != numbered(i) + ring || s[2 * k + 1] != -numbered(i) + ring)
+            QFAIL(qPrintable(QStringLiteral("frame %1 is (%2, %3)").arg(k).arg(s[2 * k]).arg(s[2 * k + 1])));
+    }
+    QCOMPARE(source.passes(), 2);
+    QCOMPARE(source.positionFrames(), body / 2);
+    QCOMPARE(source.passFrames(), body);
+    // A short piece is decoded once and kept; a long one is decoded anew for every pass, and no more
+    // than a few seconds of it are ever held.
+    QCOMPARE(wholeOffered.load(), keptWhole ? 1 : 0);
+    if (keptWhole)
+        QCOMPARE(opened.load(), 1);
+    else
+        QVERIFY2(opened.load() >= 3 && opened.load() <= 4, qPrintable(QString::number(opened.load())));
 }
 
-void TestSound::resamples()
+void TestSound::streamedPieceWaitsForTheLoopDecision()
 {
-    const qint16 in[] = {0, 0, 100, -100, 200, -200};
-    const QByteArray out
-        = SoundDecoder::resampleStereo16(QByteArray(reinterpret_cast<const char *>(in), sizeof in), 22050);
-    QCOMPARE(samplesOf(out), QVector<qint16>({0, 0, 50, -50, 100, -100, 150, -150, 200, -200, 200, -200}));
+    // Opened ahead, a piece is decoded up to the end of its first pass and no further: only then is
+    // it known whether the tail plays out or the next pass follows.
+    PcmLoopSource source([](const CancelFlag &) { return std::make_unique<NumberedStream>(1000, 120); });
+    QVERIFY(source.waitUntilOpened(10000));
+    QByteArray out = readFrames(source, 1000, 4096);
+    QCOMPARE(out.size(), 1000 * 4);
+    QTest::qWait(300);
+    QVERIFY(source.read(4096).isEmpty());
+    QVERIFY(!source.atEnd());
+    source.setLoop(false);
+    out += readFrames(source, 2000, 4096);
+    QCOMPARE(out.size(), 1120 * 4);
+    QVERIFY(source.atEnd());
+    QCOMPARE(samplesOf(out).constLast(), qint16(7));
+    QCOMPARE(source.positionFrames(), 1000);
+}
+
+void TestSound::limiterKeepsUnderFullScale_data()
+{
+    // `level`: the music's peak (1 is full scale). A burst of `burstLevel` comes at frame 3000.
+    QTest::addColumn<float>("level");
+    QTest::addColumn<float>("burstLevel");
+    QTest::newRow("ordinary music is left alone") << 0.5f << 0.9f;
+    QTest::newRow("a loud burst") << 0.5f << 4.0f;
+    QTest::newRow("loud from the first frame") << 3.0f << 6.0f;
+}
+
+void TestSound::limiterKeepsUnderFullScale()
+{
+    QFETCH(float, level);
+    QFETCH(float, burstLevel);
+    const int frames = 44100;
+    std::vector<float> in(size_t(frames) * 2);
+    for (int f = 0; f < frames; ++f) {
+        const float amp = (f >= 3000 && f < 3200) ? burstLevel : level;
+        in[size_t(2 * f)] = in[size_t(2 * f + 1)] = amp * float(std::sin(2 * M_PI * 440 * f / 44100.0));
+    }
+    PeakLimiter limiter;
+    std::vector<qint16> out;
+    for (int f = 0; f < frames; f += PeakLimiter::kBlockFrames)
+        limiter.push(in.data() + 2 * f, std::min(PeakLimiter::kBlockFrames, frames - f), out);
+    limiter.flush(out);
+    QCOMPARE(int(out.size()), frames * 2);
+    const int ceiling = int(PeakLimiter::kCeiling * 32767) + 1;
+    int peak = 0;
+    for (qint16 v : out)
+        peak = std::max(peak, std::abs(int(v)));
+    QVERIFY2(peak <= ceiling, qPrintable(QString::number(peak)));
+    if (level <= PeakLimiter::kCeiling) {
+        // Before the burst and once the gain has come back the music is as it was.
+        for (int f : {1000, 2000, 40000, 43000})
+            QVERIFY(std::abs(out[size_t(2 * f)] - std::lround(in[size_t(2 * f)] * 32767)) <= 1);
+    }
 }
 
 void TestSound::decodes_data()
 {
     // `expectedMs` -1: the file cannot be decoded. `exact`: the PCM must equal the WAV's own data.
     QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<qint64>("expectedMs");
     QTest::addColumn<qint64>("toleranceMs");
     QTest::addColumn<bool>("exact");
-    QTest::newRow("background music bk.wav") << builtAppDir() + "/bk.wav" << qint64(15238) << qint64(0) << true;
-    QTest::newRow("fanfare ok.wav") << builtAppDir() + "/ok.wav" << qint64(3400) << qint64(0) << true;
-    QTest::newRow("short wav") << file("short.wav") << qint64(300) << qint64(0) << true;
-    QTest::newRow("midi") << file("tone.mid") << qint64(1000) << qint64(5) << false;
-    QTest::newRow("wma") << m_wma << qint64(1000) << qint64(100) << false;
-    QTest::newRow("text named .wav") << file("text.wav") << qint64(-1) << qint64(0) << false;
-    QTest::newRow("missing file") << file("gone.wav") << qint64(-1) << qint64(0) << false;
+    QTest::newRow("background music bk.wav") << builtAppDir() + "/bk.wav"
+                                             << "" << qint64(15238) << qint64(0) << true;
+    QTest::newRow("fanfare ok.wav") << builtAppDir() + "/ok.wav"
+                                    << "" << qint64(3400) << qint64(0) << true;
+    QTest::newRow("short wav") << file("short.wav") << "" << qint64(300) << qint64(0) << true;
+    QTest::newRow("midi") << file("tone.mid") << "" << qint64(1000) << qint64(5) << false;
+    for (const QString &kind : QStringList{"mp3", "ogg", "flac", "m4a", "wma"})
+        QTest::newRow(qPrintable(kind)) << made(kind) << kind << qint64(1000)
+                                        << qint64(kind == QLatin1String("flac") ? 0 : 50) << false;
+    QTest::newRow("text named .wav") << file("text.wav") << "" << qint64(-1) << qint64(0) << false;
+    QTest::newRow("missing file") << file("gone.wav") << "" << qint64(-1) << qint64(0) << false;
 }
 
 void TestSound::decodes()
 {
     QFETCH(QString, path);
+    QFETCH(QString, kind);
     QFETCH(qint64, expectedMs);
     QFETCH(qint64, toleranceMs);
     QFETCH(bool, exact);
     if (path.isEmpty())
-        QSKIP(qPrintable(m_noWmaReason));
+        QSKIP(qPrintable(m_why.value(kind)));
 
-    const std::shared_ptr<const PcmClip> clip = SoundDecoder::decode(path);
+    const std::shared_ptr<const PcmClip> clip = decodeWhole(path);
     if (expectedMs < 0) {
         QVERIFY(!clip);
         return;
@@ -287,34 +398,129 @@ void TestSound::decodes()
     QVERIFY(std::any_of(s.cbegin(), s.cend(), [](qint16 v) { return std::abs(v) > 1000; }));
 }
 
-void TestSound::backgroundMusicLoopsSeamlessly()
+void TestSound::loopSeamInEveryFormat_data()
 {
-    const std::shared_ptr<const PcmClip> clip = SoundDecoder::decode(builtAppDir() + "/bk.wav");
-    QVERIFY(clip);
-    const int around = 441; // 10 ms either side of the loop point
-    PcmLoopSource source(clip, true, clip->loopFrames - around);
-    const QVector<qint16> s = samplesOf(source.read(2 * around * PcmClip::kBytesPerFrame));
-    QCOMPARE(s.size(), 4 * around);
-    const QVector<qint16> all = samplesOf(clip->data);
-    QCOMPARE(s.mid(0, 2 * around), all.mid(all.size() - 2 * around));
-    QCOMPARE(s.mid(2 * around), all.mid(0, 2 * around));
+    // `lengthTolerance`: frames by which one pass may differ from the loop that was encoded.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("lengthTolerance");
+    QTest::addColumn<bool>("stated");
+    QTest::newRow("wav") << "wav" << 0 << false;
+    QTest::newRow("flac") << "flac" << 0 << false;
+    QTest::newRow("ogg") << "ogg" << 2 << false;
+    QTest::newRow("wma") << "wma" << 2 << false;
+    QTest::newRow("m4a without an edit list") << "m4a" << 2 << false;
+    QTest::newRow("mp3 without a LAME tag") << "mp3" << 16 << false;
+    QTest::newRow("mp3 with a LAME tag") << "mp3-tagged" << 2 << true;
+}
 
-    for (int ch = 0; ch < 2; ++ch) {
-        // No silence on either side of the loop point ...
-        double before = 0, after = 0, steps = 0;
-        for (int k = 0; k < around; ++k) {
-            before += std::pow(s[2 * k + ch], 2);
-            after += std::pow(s[2 * (around + k) + ch], 2);
-        }
-        QVERIFY(std::sqrt(before / around) > 300);
-        QVERIFY(std::sqrt(after / around) > 300);
-        // ... and no jump at it larger than the music makes around it.
-        for (int k = 1; k < 2 * around; ++k)
-            steps += std::pow(s[2 * k + ch] - s[2 * (k - 1) + ch], 2);
-        const double typicalStep = std::sqrt(steps / (2 * around - 1));
-        const int seamStep = std::abs(s[2 * around + ch] - s[2 * (around - 1) + ch]);
-        QVERIFY2(seamStep <= 4 * typicalStep, qPrintable(QStringLiteral("%1 vs %2").arg(seamStep).arg(typicalStep)));
+void TestSound::loopSeamInEveryFormat()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, lengthTolerance);
+    QFETCH(bool, stated);
+
+    // A loop of a whole number of AAC and WMA frames, made of two tones that both fit it a whole
+    // number of times: played in a loop, the music never stops and never jumps.
+    const qint64 loop = 22 * 2048;
+    const int amplitude[2] = {12000, 9000};
+    auto sample = [&](qint64 f, int ch) {
+        const double cycles = ch == 0 ? 450 : 300;
+        return qint16(std::lround(amplitude[ch] * std::sin(2 * M_PI * cycles * double(f % loop) / double(loop))));
+    };
+    // GStreamer's WMA encoder leaves out the last frame of what it is given: it is given one more.
+    const qint64 encoded = kind == QLatin1String("wma") ? loop + 2048 : loop;
+    const QString path = file("loop." + kind.left(3));
+    QString why;
+    if (!encodeSound(makePcm(encoded, sample), kind, path, &why))
+        QSKIP(qPrintable(why));
+
+    if (kind != QLatin1String("wav")) {
+        const std::unique_ptr<MediaStream> probe = MediaStream::open(path);
+        QVERIFY(probe);
+        QCOMPARE(probe->trim().statedByFile, stated);
     }
+
+    PcmLoopSource source([path](const CancelFlag &cancel) { return openPcmStream(path, cancel); });
+    QVERIFY(source.waitUntilOpened(20000));
+    source.setLoop(true);
+    const QByteArray out = readFrames(source, 2 * loop + 4000, 4093);
+    QCOMPARE(out.size(), (2 * loop + 4000) * 4);
+    const qint64 pass = source.passFrames();
+    QVERIFY2(std::abs(pass - loop) <= lengthTolerance, qPrintable(QStringLiteral("a pass of %1 frames").arg(pass)));
+    QCOMPARE(source.passes(), 2);
+
+    const QVector<qint16> s = samplesOf(out);
+    // The music is there from the very first frame ...
+    for (int ch = 0; ch < 2; ++ch) {
+        int peak = 0;
+        for (int f = 0; f < 441; ++f)
+            peak = std::max(peak, std::abs(int(s[2 * f + ch])));
+        QVERIFY2(peak > amplitude[ch] / 2, qPrintable(QStringLiteral("channel %1 starts at %2").arg(ch).arg(peak)));
+    }
+    // ... and goes on over both seams.
+    for (qint64 seam : {pass, 2 * pass}) {
+        const QString problem = seamProblem(s, seam, amplitude);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+}
+
+void TestSound::loudMidiDoesNotClip()
+{
+    // All sixteen channels at full velocity in chords: far more than full scale at the synthesizer's gain.
+    std::unique_ptr<MidiStream> stream = MidiStream::open(orchestraMidi(6, 127), MidiStream::soundFontPath());
+    if (MidiStream::soundFontPath().isEmpty())
+        QSKIP("No General MIDI soundfont here");
+    QVERIFY(stream);
+    const std::shared_ptr<PcmClip> clip = readWhole(*stream, 60 * PcmClip::kSampleRate);
+    QVERIFY(clip);
+    const QVector<qint16> s = samplesOf(clip->data);
+    const qint64 clipped = std::count_if(s.cbegin(), s.cend(), [](qint16 v) { return v >= 32767 || v <= -32767; });
+    int peak = 0;
+    for (qint16 v : s)
+        peak = std::max(peak, std::abs(int(v)));
+    QCOMPARE(clipped, qint64(0));
+    // It is loud: the limiter had work to do, and held it just under full scale.
+    QVERIFY2(peak > int(0.9 * PeakLimiter::kCeiling * 32767), qPrintable(QString::number(peak)));
+}
+
+void TestSound::midiLengthFromTempoMap_data()
+{
+    QTest::addColumn<QByteArray>("midi");
+    QTest::addColumn<qint64>("frames");
+    auto smf = [](const char *division, const char *events) -> QByteArray {
+        const QByteArray track = QByteArray::fromHex(events);
+        QByteArray file = QByteArray::fromHex(QByteArray("4D546864000000060000000") + "1" + division) + "MTrk";
+        const quint32 n = quint32(track.size());
+        file.append(char(n >> 24)).append(char((n >> 16) & 0xFF)).append(char((n >> 8) & 0xFF)).append(char(n & 0xFF));
+        return file + track;
+    };
+    QTest::newRow("two beats at 120 a minute")
+        << midiFile({{0, 60, 100, 0, 480}, {0, 64, 100, 480, 480}}) << qint64(44100);
+    QTest::newRow("one beat at 60 a minute") << midiFile({{0, 60, 100, 0, 480}}, {0}, 1000000) << qint64(44100);
+    // A beat at 0.5 s, then the tempo halves for the second beat.
+    QTest::newRow("tempo change") << smf("01E0",
+        "00FF510307A120"
+        "00903C64"
+        "8360FF51030F4240"
+        "8360803C40"
+        "00FF2F00") << qint64(66150);
+    // 25 frames a second of 40 ticks: a note of 1000 ticks lasts a second.
+    QTest::newRow("timecode ticks") << smf("E728",
+        "00903C64"
+        "8768803C40"
+        "00FF2F00") << qint64(44100);
+    QTest::newRow("header only") << QByteArray("MThd") << qint64(-1);
+    QTest::newRow("no MIDI file") << QByteArray("RIFF....WAVE") << qint64(-1);
+    QTest::newRow("cut short inside an event") << smf("01E0",
+        "00903C64"
+        "8360") << qint64(0);
+}
+
+void TestSound::midiLengthFromTempoMap()
+{
+    QFETCH(QByteArray, midi);
+    QFETCH(qint64, frames);
+    QCOMPARE(MidiStream::durationFrames(midi), frames);
 }
 
 #define REQUIRE_OUTPUT()                                                                                               \
@@ -324,20 +530,26 @@ void TestSound::backgroundMusicLoopsSeamlessly()
 void TestSound::playsEachKind_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("wav") << builtAppDir() + "/ok.wav";
-    QTest::newRow("midi") << file("tone.mid");
-    QTest::newRow("wma") << m_wma;
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("wav") << builtAppDir() + "/ok.wav"
+                         << "";
+    QTest::newRow("midi") << file("tone.mid") << "";
+    for (const QString &kind : QStringList{"mp3", "ogg", "flac", "m4a", "wma"})
+        QTest::newRow(qPrintable(kind)) << made(kind) << kind;
 }
 
 void TestSound::playsEachKind()
 {
     QFETCH(QString, path);
+    QFETCH(QString, kind);
     REQUIRE_OUTPUT();
     if (path.isEmpty())
-        QSKIP(qPrintable(m_noWmaReason));
+        QSKIP(qPrintable(m_why.value(kind)));
     AudioPlayer player;
     QVERIFY(player.open(path));
     QCOMPARE(player.mode(), SoundPlayer::Mode::Stopped);
+    // What the file announces, before it has been decoded to its end.
+    QVERIFY2(std::abs(player.length() - 1000) <= 60 || kind.isEmpty(), qPrintable(QString::number(player.length())));
     QVERIFY(player.play(false));
     QCOMPARE(player.mode(), SoundPlayer::Mode::Playing);
     QTRY_VERIFY(player.position() > 0);
@@ -402,6 +614,9 @@ void TestSound::stopsAtAnyMoment()
     player.stop();
     const qint64 stoppedAt = player.position();
     QVERIFY(stoppedAt > 0);
+    QVERIFY(player.play(true));
+    QVERIFY(player.position() >= stoppedAt);
+    player.stop();
     player.rewind();
     QCOMPARE(player.position(), qint64(0));
     // ... and by closing while it plays.
@@ -413,18 +628,50 @@ void TestSound::stopsAtAnyMoment()
     QCOMPARE(finished.count(), 0);
 }
 
+void TestSound::replacedFileIsOpenedAnew()
+{
+    // Opened ahead, then replaced by another piece before the press: the new one plays.
+    const QString path = file("changing.wav");
+    QVERIFY(writeAll(path, wavFile(tonePcm(1000))));
+    AudioPlayer player;
+    player.prepare(path);
+    QVERIFY(player.open(path));
+    QCOMPARE(player.length(), qint64(1000));
+    player.close();
+    QFile::remove(path);
+    QVERIFY(writeAll(path, wavFile(tonePcm(500) + tonePcm(200))));
+    QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    QVERIFY(player.open(path));
+    QCOMPARE(player.length(), qint64(700));
+}
+
 void TestSound::drawMusicWithTheRealPlayer()
 {
+    // The music people have: an MP3 in the background and an Ogg Vorbis fanfare.
     REQUIRE_OUTPUT();
+    if (made("mp3").isEmpty() || made("ogg").isEmpty())
+        QSKIP(qPrintable(m_why.value("mp3") + m_why.value("ogg")));
     TempAppDir app(false);
-    QVERIFY(QFile::copy(file("short.wav"), app.file("bk.wav")));
-    QVERIFY(QFile::copy(file("short.wav"), app.file("win.WAV")));
+    QVERIFY(QFile::copy(made("mp3"), app.file("bk.MP3")));
+    QVERIFY(QFile::copy(made("ogg"), app.file("win.ogg")));
     AudioPlayer player;
     DrawMusic music(&player);
-    music.checkPaths(QStringLiteral("bk.wav"), QStringLiteral("win.WAV"));
+    music.checkPaths(QStringLiteral("bk.MP3"), QStringLiteral("win.ogg"));
+    QCOMPARE(music.bgMusic(), app.file("bk.MP3"));
 
     music.PlayBgMusic();
     QCOMPARE(music.tag(), 1);
+    QCOMPARE(player.mode(), SoundPlayer::Mode::Playing);
+    // The background loops: past its length it is still playing, in its second pass.
+    qint64 last = 0;
+    bool wrapped = false;
+    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+        const qint64 now = player.position();
+        wrapped = wrapped || now < last;
+        last = now;
+        return wrapped;
+    }()),
+        20000);
     QCOMPARE(player.mode(), SoundPlayer::Mode::Playing);
 
     QSignalSpy finished(&player, &SoundPlayer::finished);
@@ -437,6 +684,7 @@ void TestSound::drawMusicWithTheRealPlayer()
 
     music.PlayBgMusic();
     QCOMPARE(player.mode(), SoundPlayer::Mode::Playing);
+    QTRY_VERIFY(player.position() > 0);
     music.StopMusic();
     QCOMPARE(player.mode(), SoundPlayer::Mode::Closed);
     QCOMPARE(music.tag(), 0);

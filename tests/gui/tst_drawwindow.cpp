@@ -3,6 +3,7 @@
 
 #include "FakeSoundPlayer.h"
 #include "GuiTestMain.h"
+#include "SoundFiles.h"
 #include "TestSupport.h"
 #include "dialogs/MessageBox.h"
 #include "draw/DrawTexts.h"
@@ -15,9 +16,12 @@
 #include "photos/PhotoCache.h"
 #include "platform/AppDir.h"
 #include "shell/AppWindows.h"
+#include "sound/AudioPlayer.h"
+#include "sound/DrawMusic.h"
 #include "store/Store.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -117,6 +121,7 @@ private slots:
     void photoKindsDrawnCompletely_data();
     void photoKindsDrawnCompletely();
     void filledCellsCropPhotos();
+    void drawWithTheMusicPeopleHave();
 
 private:
     template <typename T>
@@ -922,6 +927,80 @@ void TestDrawWindow::filledCellsCropPhotos()
     QTRY_VERIFY(filledWithMiddle());
     const QRect cell = m_run->CellImages().at(0)->geometry();
     QVERIFY(cell.height() > cell.width() / 4 + 10); // a cell not in the photo's proportions
+}
+
+void TestDrawWindow::drawWithTheMusicPeopleHave()
+{
+    // An MP3 rolls and an Ogg Vorbis fanfare announces, made here and played by the real player
+    // into the sound output (the null sink that tools/test.sh starts).
+    if (!AudioPlayer::hasOutput())
+        QSKIP("No sound output here; tools/test.sh provides one with a PulseAudio null sink");
+    QString why;
+    if (!encodeSound(tonePcm(1200, 440), QStringLiteral("mp3"), m_dir->file(QStringLiteral("rolling.mp3")), &why)
+        || !encodeSound(tonePcm(600, 660), QStringLiteral("ogg"), m_dir->file(QStringLiteral("Fanfare.OGG")), &why))
+        QSKIP(qPrintable(why));
+
+    AppWindows::destroyAll();
+    TfrmWin::setPlayerFactory(nullptr);
+    auto fakeAgain = qScopeGuard([] { TfrmWin::setPlayerFactory([](QObject *p) { return new FakeSoundPlayer(p); }); });
+    QVERIFY(AppWindows::createAll());
+    m_win = AppWindows::main();
+    m_run = AppWindows::run();
+    SoundPlayer *mp = m_win->mp();
+    QVERIFY(qobject_cast<AudioPlayer *>(mp));
+
+    makePhotos(4);
+    prepareActivity({{QStringLiteral("一等奖"), 2, 1, 0}});
+    m_win->findChild<QLineEdit *>(QStringLiteral("edtmusic1"))->setText(QStringLiteral("rolling.mp3"));
+    m_win->findChild<QLineEdit *>(QStringLiteral("edtmusic2"))->setText(QStringLiteral("Fanfare.OGG"));
+
+    bool driven = false;
+    QTimer::singleShot(0, this, [&] {
+        auto leave = qScopeGuard([this] {
+            if (m_run->isVisible())
+                m_run->QDialog::done(0);
+        });
+        QTRY_VERIFY(m_run->isSetUp());
+        QCOMPARE(m_win->music()->bgMusic(), m_dir->file(QStringLiteral("rolling.mp3")));
+        QCOMPARE(m_win->music()->winMusic(), m_dir->file(QStringLiteral("Fanfare.OGG")));
+
+        // Start: the background music plays and goes round, with no end in between.
+        press(Qt::Key_Space);
+        QCOMPARE(mp->mode(), SoundPlayer::Mode::Playing);
+        QVERIFY(m_win->music()->autoRewind());
+        qint64 last = 0;
+        bool wrapped = false;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+            const qint64 now = mp->position();
+            wrapped = wrapped || now < last;
+            last = now;
+            return wrapped;
+        }()),
+            20000);
+        QCOMPARE(mp->mode(), SoundPlayer::Mode::Playing);
+
+        // Stop: the fanfare plays once and ends; the background does not come back.
+        press(Qt::Key_Space);
+        QVERIFY(!m_win->music()->autoRewind());
+        QTRY_COMPARE_WITH_TIMEOUT(mp->mode(), SoundPlayer::Mode::Stopped, 20000);
+        QTest::qWait(200);
+        QCOMPARE(mp->mode(), SoundPlayer::Mode::Stopped);
+        QCOMPARE(mp->position(), mp->length());
+        QVERIFY(std::abs(mp->length() - 600) <= 30);
+
+        // The next start plays the background from its beginning.
+        press(Qt::Key_Space);
+        QCOMPARE(mp->mode(), SoundPlayer::Mode::Playing);
+        QVERIFY(m_win->music()->autoRewind());
+        QTRY_VERIFY(mp->position() > 0);
+        QVERIFY(mp->position() < 1000);
+        press(Qt::Key_Space);
+        QTest::keyClick(m_run, Qt::Key_Escape);
+        driven = !m_run->isVisible();
+    });
+    m_win->findChild<QPushButton *>(QStringLiteral("btnStart"))->click();
+    QVERIFY(driven);
+    QCOMPARE(winnerRows().size(), 2);
 }
 
 LUCKYDRAW_GUI_TEST_MAIN(TestDrawWindow)

@@ -669,7 +669,10 @@ void TestMainWindow::filePickers()
     FileDialog::setNextFileName(song);
     QTest::mouseDClick(w<QLineEdit>("edtmusic2"), Qt::LeftButton);
     QCOMPARE(FileDialog::history().last().initialDir, QDir::toNativeSeparators(m_dir->path()));
-    QVERIFY(FileDialog::history().last().filter.startsWith(QStringLiteral("wav,mid,wma文件")));
+    QCOMPARE(FileDialog::history().last().filter,
+        QStringLiteral("wav,mid,wma,mp3,ogg,flac,m4a文件 (*.wav *.mid *.wma *.mp3 *.ogg *.flac *.m4a *.WAV *.MID *.WMA "
+                       "*.MP3 *.OGG *.FLAC *.M4A)"));
+    QCOMPARE(w<QLabel>("lblMediaNote")->text(), QStringLiteral("(支持wav、mid、wma、mp3、ogg、flac、m4a)"));
     QCOMPARE(w<QLineEdit>("edtmusic2")->text(), QDir::toNativeSeparators(song));
     QCOMPARE(w<QLineEdit>("edtmusic1")->text(), QStringLiteral("bk.wav"));
     FileDialog::setNextFileName(QString());

@@ -20,10 +20,16 @@ QString extensionOf(const QString &path)
 
 } // namespace
 
+const QStringList &extensions()
+{
+    static const QStringList list{QStringLiteral(".WAV"), QStringLiteral(".MID"), QStringLiteral(".WMA"),
+        QStringLiteral(".MP3"), QStringLiteral(".OGG"), QStringLiteral(".FLAC"), QStringLiteral(".M4A")};
+    return list;
+}
+
 bool hasMusicExtension(const QString &setting)
 {
-    const QString ext = extensionOf(setting).toUpper();
-    return ext == QLatin1String(".WAV") || ext == QLatin1String(".MID") || ext == QLatin1String(".WMA");
+    return extensions().contains(extensionOf(setting).toUpper());
 }
 
 QString checkedPath(const QString &setting)

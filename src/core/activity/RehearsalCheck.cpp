@@ -116,8 +116,13 @@ QString musicProblem(const QString &setting)
 {
     if (setting.isEmpty())
         return QString();
-    if (!MusicFile::hasMusicExtension(setting))
-        return QStringLiteral("不是可以播放的声音文件类型（只能播放 wav、mid、wma 文件）");
+    if (!MusicFile::hasMusicExtension(setting)) {
+        QStringList kinds;
+        for (const QString &ext : MusicFile::extensions())
+            kinds << ext.mid(1).toLower();
+        return QStringLiteral("不是可以播放的声音文件类型（只能播放 ") + kinds.join(QStringLiteral("、"))
+            + QStringLiteral(" 文件）");
+    }
     const QString path = MusicFile::checkedPath(setting);
     if (path.isEmpty())
         return QStringLiteral("文件不存在");

@@ -3,6 +3,7 @@
 
 #include "activity/ActivityStore.h"
 #include "activity/FontDescriptor.h"
+#include "activity/MusicFile.h"
 #include "activity/TypingLimit.h"
 #include "dialogs/FontDialog.h"
 #include "mainwindow/LineEditLimit.h"
@@ -16,7 +17,27 @@ namespace ld::gui {
 
 namespace {
 
-const QString kSoundFilter = QStringLiteral("wav,mid,wma文件 (*.wav *.mid *.wma *.WAV *.MID *.WMA)");
+// "wav,mid,wma,mp3,ogg,flac,m4a文件 (*.wav … *.WAV …)": every kind of music the draw plays.
+QString soundFilter()
+{
+    QStringList names, lower, upper;
+    for (const QString &ext : MusicFile::extensions()) {
+        names << ext.mid(1).toLower();
+        lower << QLatin1Char('*') + ext.toLower();
+        upper << QLatin1Char('*') + ext;
+    }
+    return names.join(QLatin1Char(',')) + QStringLiteral("文件 (") + (lower + upper).join(QLatin1Char(' '))
+        + QLatin1Char(')');
+}
+
+// The note beside the music fields: "(支持wav、mid、wma、mp3、ogg、flac、m4a)".
+QString musicFormatsNote()
+{
+    QStringList names;
+    for (const QString &ext : MusicFile::extensions())
+        names << ext.mid(1).toLower();
+    return QStringLiteral("(支持") + names.join(QStringLiteral("、")) + QLatin1Char(')');
+}
 
 // The form sits on the page below the state band; the places the photo edition gives its controls
 // are page places.
@@ -38,7 +59,7 @@ QIcon picture(const char *name)
 ActivityForm::ActivityForm(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::ActivityForm>())
-    , m_soundDialog(QStringLiteral("打开声音文件"), kSoundFilter)
+    , m_soundDialog(QStringLiteral("打开声音文件"), soundFilter())
 {
     ui->setupUi(this);
     const struct
@@ -54,6 +75,7 @@ ActivityForm::ActivityForm(QWidget *parent)
         p.button->setAutoRaise(true);
     }
     ui->lblKeysNote->setStyleSheet(QStringLiteral("color: #008080;"));
+    ui->lblMediaNote->setText(musicFormatsNote());
     // Limits hold for typing; titles loaded from the store and paths from the pickers are kept whole.
     for (QLineEdit *e : {ui->edtTitle, ui->edtSubTitle})
         LineEditLimit::apply(e, TypingLimit::kNameMax);
