@@ -58,12 +58,24 @@ private:
     QWidget *m_widget;
 };
 
+const QString kClassFont = QStringLiteral("134,幼圆,16777215,18,0,0,0,0");
+const QString kClassNameFont = QStringLiteral("134,微软雅黑,65535,30,1,0,0,0");
+
 struct ClassRow
 {
+    ClassRow(const QString &name, int total, int screen, int cols, const QString &font = kClassFont)
+        : name(name)
+        , total(total)
+        , screen(screen)
+        , cols(cols)
+        , font(font)
+    { }
     QString name;
     int total = 1;
     int screen = 1;
     int cols = 0;
+    QString font; ///< the captions of the cells
+    QString pic;  ///< the prize picture
 };
 
 struct Options
@@ -77,9 +89,6 @@ struct Options
     bool allowRepeat = false;
     int photoSize = 0;
 };
-
-const QString kClassFont = QStringLiteral("134,幼圆,16777215,18,0,0,0,0");
-const QString kClassNameFont = QStringLiteral("134,微软雅黑,65535,30,1,0,0,0");
 
 QImage filled(QSize size, QColor color)
 {
@@ -122,6 +131,7 @@ private slots:
     void photoKindsDrawnCompletely();
     void filledCellsCropPhotos();
     void drawWithTheMusicPeopleHave();
+    void presetWinnerOfTheSampleActivity();
 
 private:
     template <typename T>
@@ -189,7 +199,8 @@ private:
     void makePhotos(int count);
     /// Activity 2 with these classes (the first is the highest) and options, on screen.
     void prepareActivity(const QList<ClassRow> &classes, const Options &options = Options());
-    void openDraw();
+    /// Opens the draw as the main window does; `edit` changes what the main window hands over.
+    void openDraw(const std::function<void(DrawSession &)> &edit = {});
     /// A press after the gap has passed.
     void press(int key);
     void startAndStop(int startKey = Qt::Key_Space, int stopKey = Qt::Key_Space);
@@ -259,8 +270,8 @@ void TestDrawWindow::prepareActivity(const QList<ClassRow> &classes, const Optio
         const ClassRow &c = classes.at(i);
         QVERIFY(exec(QStringLiteral("insert into w_bingoclass(mid,classid,classname,Prize,Pic,MemoPrize,TotalNum,"
                                     "ScreenNum,Cols,ClassFont,ClassNamefont,showpicname) "
-                                    "values(2,?,?,'奖品','','奖品介绍',?,?,?,?,?,1)"),
-            {i, c.name, c.total, c.screen, c.cols, kClassFont, kClassNameFont}));
+                                    "values(2,?,?,'奖品',?,'奖品介绍',?,?,?,?,?,1)"),
+            {i, c.name, c.pic, c.total, c.screen, c.cols, c.font, kClassNameFont}));
     }
     QVERIFY(exec(QStringLiteral("update w_bingo set title=?,subtitle=?,personlist=?,movie='cheer',music1='bk.wav',"
                                 "music2='ok.wav',bkimg='bkimg.jpg',speed=20,rebingo=?,photosize=?,listwidth=150,"
@@ -271,11 +282,13 @@ void TestDrawWindow::prepareActivity(const QList<ClassRow> &classes, const Optio
     QCOMPARE(m_win->activityNo(), 2);
 }
 
-void TestDrawWindow::openDraw()
+void TestDrawWindow::openDraw(const std::function<void(DrawSession &)> &edit)
 {
     // As the main window opens the draw, with a seeded random source: the same draw every run.
     DrawSession session = m_win->drawSession();
     session.random = &m_random;
+    if (edit)
+        edit(session);
     m_run->setSession(session);
     m_run->show();
     QTRY_VERIFY(m_run->isSetUp());
@@ -1001,6 +1014,31 @@ void TestDrawWindow::drawWithTheMusicPeopleHave()
     m_win->findChild<QPushButton *>(QStringLiteral("btnStart"))->click();
     QVERIFY(driven);
     QCOMPARE(winnerRows().size(), 2);
+}
+
+void TestDrawWindow::presetWinnerOfTheSampleActivity()
+{
+    // Activity 1 as a fresh installation has it: the sample photos in a folder relative to the program.
+    const QString samples = m_dir->file(QStringLiteral("testimg/"));
+    QVERIFY(QDir().mkpath(samples));
+    const QDir built(builtAppDir() + QStringLiteral("/testimg"));
+    for (const QString &name : built.entryList(QDir::Files)) {
+        QFile::remove(samples + name);
+        QVERIFY(QFile::copy(built.filePath(name), samples + name));
+    }
+    QCOMPARE(m_win->activityNo(), 1);
+    QCOMPARE(m_win->personListFolder(), QStringLiteral("testimg\\"));
+    QVERIFY(writeAll(m_dir->file(QStringLiteral("bingo1.txt")), QStringLiteral("[三等奖]\r\n王总\r\n").toUtf8()));
+
+    openDraw();
+    for (const MessageBox::Shown &box : MessageBox::history())
+        QVERIFY2(box.caption != DrawTexts::presetCaption(), qPrintable(box.text));
+    startAndStop();
+    const QStringList rows = winnerRows();
+    QCOMPARE(rows.size(), 4);
+    const QString boss = QDir::toNativeSeparators(samples + QStringLiteral("王总.jpg"));
+    QVERIFY2(rows.filter(QStringLiteral("|三等奖|") + boss + QLatin1Char('|')).size() == 1, qPrintable(rows.join(' ')));
+    QVERIFY(listLines().contains(QStringLiteral("王总")));
 }
 
 LUCKYDRAW_GUI_TEST_MAIN(TestDrawWindow)
