@@ -132,6 +132,7 @@ private slots:
     void filledCellsCropPhotos();
     void drawWithTheMusicPeopleHave();
     void presetWinnerOfTheSampleActivity();
+    void runFoundOverAtSetupEndsInTheMainWindow();
 
 private:
     template <typename T>
@@ -1039,6 +1040,35 @@ void TestDrawWindow::presetWinnerOfTheSampleActivity()
     const QString boss = QDir::toNativeSeparators(samples + QStringLiteral("王总.jpg"));
     QVERIFY2(rows.filter(QStringLiteral("|三等奖|") + boss + QLatin1Char('|')).size() == 1, qPrintable(rows.join(' ')));
     QVERIFY(listLines().contains(QStringLiteral("王总")));
+}
+
+void TestDrawWindow::runFoundOverAtSetupEndsInTheMainWindow()
+{
+    makePhotos(6);
+    prepareActivity({{QStringLiteral("一等奖"), 3, 2, 1}});
+    openDraw();
+    startAndStop();
+    QTest::keyClick(m_run, Qt::Key_Escape);
+    QCOMPARE(m_win->runState().curClass, 0);
+    QLabel *state = m_win->findChild<QLabel *>(QStringLiteral("lblState"));
+    QPushButton *start = m_win->findChild<QPushButton *>(QStringLiteral("btnStart"));
+    QVERIFY(state->text() != DrawTexts::stateEnded());
+
+    // The operator lowered the class to the two winners it has: the opening finds the run over.
+    openDraw([](DrawSession &s) { s.activity.classes[0].rec.TotalNum = 2; });
+    QCOMPARE(w<QLabel>("lblClassName")->text(), DrawTexts::endMessage());
+    QCOMPARE(boxesWith(DrawTexts::endMessage()), 1);
+    QCOMPARE(m_win->runState().curClass, -1);
+    QCOMPARE(state->text(), DrawTexts::stateEnded());
+    QCOMPARE(start->text(), DrawTexts::mainStartCaption());
+    QCOMPARE(scalar(QStringLiteral("select runid from w_bingo where id=2")), -1);
+
+    // Closing keeps the finished run and the main window's end state.
+    QTest::keyClick(m_run, Qt::Key_Escape);
+    QVERIFY(!m_run->isVisible());
+    QCOMPARE(scalar(QStringLiteral("select count(*) from w_run")), 1);
+    QCOMPARE(state->text(), DrawTexts::stateEnded());
+    QCOMPARE(start->text(), DrawTexts::mainStartCaption());
 }
 
 LUCKYDRAW_GUI_TEST_MAIN(TestDrawWindow)

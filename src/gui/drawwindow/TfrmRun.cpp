@@ -214,7 +214,8 @@ void TfrmRun::FormActivate()
         MessageBox::information(this, DrawTexts::presetCaption(), message);
     if (!setup.error.isEmpty())
         MessageBox::error(this, DrawTexts::errorCaption(), setup.error);
-    mirrorRunState(setup.runState, QString());
+    // The class display may find the run over already; the main window then shows its end too.
+    mirrorRunState(setup.runState, setup.classView.stateLine, setup.classView.mainStartCaption);
 
     m_listLines.clear();
     m_cellListLines.clear();
