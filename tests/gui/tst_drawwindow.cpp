@@ -609,6 +609,10 @@ void TestDrawWindow::failedRecordReturnsToIdle()
     QCOMPARE(scalar(QStringLiteral("select curbingonum from w_run")), 0);
     QCOMPARE(g_animations, 0); // nothing is announced that was not recorded
     QCOMPARE(listLines(), QStringList({QStringLiteral("一等奖")}));
+    // The rolling music ends with the stop, recorded or not, and stays off after closing.
+    QCOMPARE(player()->log.count(QStringLiteral("play once")), 0);
+    QVERIFY(player()->mode() != SoundPlayer::Mode::Playing);
+    QCOMPARE(m_win->music()->tag(), 0);
 
     // The operator can go on once the database takes writes again.
     QVERIFY(exec(QStringLiteral("drop trigger refuse")));

@@ -472,6 +472,9 @@ void TfrmRun::stop()
     QCoreApplication::processEvents();
     const StopResult r = m_engine->stop();
     if (!r.recorded) {
+        // Nothing is announced, but the rolling is over: its music ends with it.
+        if (DrawMusic *music = m_session.music)
+            music->StopMusic();
         mirrorRunState(r.runState, QString());
         syncTags();
         MessageBox::error(this, DrawTexts::errorCaption(), r.error);
