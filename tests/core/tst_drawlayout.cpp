@@ -21,6 +21,7 @@ private slots:
     void photoSizes();
     void coverCrop_data();
     void coverCrop();
+    void winnersList_data();
     void winnersList();
 };
 
@@ -236,14 +237,45 @@ void TestDrawLayout::coverCrop()
     QCOMPARE(DrawLayout::coverCrop(photo, cell), crop);
 }
 
+void TestDrawLayout::winnersList_data()
+{
+    // "@" stands for the application folder, which holds photos/财务部.jpg, photos/赵经理.PNG,
+    // notes.txt and 财务部.jpg.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a winner's photo") << "@photos/财务部.jpg"
+                                      << "财务部";
+    QTest::newRow("a winner's PNG photo") << "@photos/赵经理.PNG"
+                                          << "赵经理";
+    QTest::newRow("a photo relative to the program") << "photos\\财务部.jpg"
+                                                     << "财务部";
+    QTest::newRow("a photo gone: its path") << "@photos/gone.jpg"
+                                            << "@photos/gone.jpg";
+    QTest::newRow("a class name") << "一等奖"
+                                  << "一等奖";
+    QTest::newRow("a class name with a slash") << "现金/红包"
+                                               << "现金/红包";
+    QTest::newRow("a class name with a backslash") << "现金\\红包"
+                                                   << "现金\\红包";
+    QTest::newRow("a class name naming a folder") << "photos/"
+                                                  << "photos/";
+    QTest::newRow("a class name naming a file that is no photo") << "@notes.txt"
+                                                                 << "@notes.txt";
+    QTest::newRow("a class name naming a photo without a folder") << "财务部.jpg"
+                                                                  << "财务部.jpg";
+}
+
 void TestDrawLayout::winnersList()
 {
+    QFETCH(QString, text);
+    QFETCH(QString, line);
     test::TempAppDir dir(false);
-    const QString photo = dir.file(QStringLiteral("财务部.jpg"));
-    QVERIFY(test::writeAll(photo, "x"));
-    QCOMPARE(listLineText(photo), QStringLiteral("财务部"));
-    QCOMPARE(listLineText(dir.file(QStringLiteral("gone.jpg"))), dir.file(QStringLiteral("gone.jpg")));
-    QCOMPARE(listLineText(QStringLiteral("一等奖")), QStringLiteral("一等奖"));
+    QVERIFY(QDir().mkpath(dir.file(QStringLiteral("photos"))));
+    for (const char *name : {"photos/财务部.jpg", "photos/赵经理.PNG", "notes.txt", "财务部.jpg"})
+        QVERIFY(test::writeAll(dir.file(QString::fromUtf8(name)), "x"));
+    text.replace(QLatin1Char('@'), dir.path());
+    line.replace(QLatin1Char('@'), dir.path());
+    QCOMPARE(listLineText(text), line);
     QCOMPARE(baseName(QStringLiteral("D:\\photos\\a.b.jpg")), QStringLiteral("a.b"));
 
     // The list stays at the top while it fits, then its last line keeps to the panel's bottom.

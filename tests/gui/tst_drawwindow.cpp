@@ -133,6 +133,8 @@ private slots:
     void drawWithTheMusicPeopleHave();
     void presetWinnerOfTheSampleActivity();
     void runFoundOverAtSetupEndsInTheMainWindow();
+    void classNamesWithSeparatorsListedAsWritten_data();
+    void classNamesWithSeparatorsListedAsWritten();
 
 private:
     template <typename T>
@@ -1073,6 +1075,31 @@ void TestDrawWindow::runFoundOverAtSetupEndsInTheMainWindow()
     QCOMPARE(scalar(QStringLiteral("select count(*) from w_run")), 1);
     QCOMPARE(state->text(), DrawTexts::stateEnded());
     QCOMPARE(start->text(), DrawTexts::mainStartCaption());
+}
+
+void TestDrawWindow::classNamesWithSeparatorsListedAsWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("slash") << QStringLiteral("现金/红包");
+    QTest::newRow("backslash") << QStringLiteral("现金\\红包");
+    QTest::newRow("looks like a full path") << QStringLiteral("D:\\奖品\\红包");
+    QTest::newRow("names a folder beside the program") << QStringLiteral("Magic/");
+}
+
+void TestDrawWindow::classNamesWithSeparatorsListedAsWritten()
+{
+    QFETCH(QString, name);
+    makePhotos(3);
+    prepareActivity({{name, 2, 1, 0}});
+    openDraw();
+    startAndStop();
+    const int winner = m_run->shownLines().value(0, -1);
+    QCOMPARE(listLines(), QStringList({name, QStringLiteral("p%1").arg(winner)}));
+
+    // Listed again from the store at the next opening, the same.
+    QTest::keyClick(m_run, Qt::Key_Escape);
+    openDraw();
+    QCOMPARE(listLines(), QStringList({name, QStringLiteral("p%1").arg(winner)}));
 }
 
 LUCKYDRAW_GUI_TEST_MAIN(TestDrawWindow)

@@ -1,5 +1,6 @@
 #include "draw/DrawLayout.h"
 
+#include "photos/Candidates.h"
 #include "platform/AppDir.h"
 
 #include <QFileInfo>
@@ -61,11 +62,12 @@ QString baseName(const QString &path)
 
 QString listLineText(const QString &text)
 {
-    // Only full paths count: a class name must never be taken for a file of the working folder.
-    const QFileInfo info(AppDir::toNative(text));
-    if (!text.isEmpty() && info.isAbsolute() && info.isFile())
-        return baseName(text);
-    return text;
+    // A winner is a candidate entry: a photo's path, full or relative to the program. Anything else
+    // (a class name, even "现金/红包" or one that names a folder) is shown as written.
+    const bool hasFolder = text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\'));
+    if (!hasFolder || !HasPictureExtension(text))
+        return text;
+    return QFileInfo(AppDir::resolve(text)).isFile() ? baseName(text) : text;
 }
 
 Grid arrangeGrid(const GridInput &in)

@@ -86,7 +86,8 @@ struct ClassDisplayLayout
 ClassDisplayLayout arrangeClassDisplay(const ClassDisplayInput &in);
 
 /// The text of a winners-list line: the file name without folder and extension when `text` is
-/// an existing file (a winner's photo), else the text itself (a class name).
+/// the path of an existing photo (a winner), full or relative to the application folder; else the
+/// text itself (a class name, whatever characters it holds).
 QString listLineText(const QString &text);
 /// The file name of a path without folder and extension ("D:\photos\财务部.jpg" gives "财务部").
 QString baseName(const QString &path);

@@ -379,7 +379,7 @@ void TfrmRun::showEnd()
 
 void TfrmRun::AddListLine(const QString &text)
 {
-    m_listLines << DrawLayout::listLineText(filePathOf(text));
+    m_listLines << DrawLayout::listLineText(text);
     showList();
 }
 
