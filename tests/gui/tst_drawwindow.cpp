@@ -135,6 +135,7 @@ private slots:
     void runFoundOverAtSetupEndsInTheMainWindow();
     void classNamesWithSeparatorsListedAsWritten_data();
     void classNamesWithSeparatorsListedAsWritten();
+    void captionsTakeTheNewClassFontWhole();
 
 private:
     template <typename T>
@@ -1100,6 +1101,27 @@ void TestDrawWindow::classNamesWithSeparatorsListedAsWritten()
     QTest::keyClick(m_run, Qt::Key_Escape);
     openDraw();
     QCOMPARE(listLines(), QStringList({name, QStringLiteral("p%1").arg(winner)}));
+}
+
+void TestDrawWindow::captionsTakeTheNewClassFontWhole()
+{
+    makePhotos(6);
+    prepareActivity({{QStringLiteral("一等奖"), 2, 2, 1, QStringLiteral("134,幼圆,16777215,40,0,0,0,0")},
+        {QStringLiteral("二等奖"), 2, 2, 1, QStringLiteral("134,幼圆,16777215,9,0,0,0,0")}});
+    openDraw();
+    startAndStop();
+    const QList<RaisedLabel *> &captions = m_run->CellCaptions();
+    QCOMPARE(captions.size(), 2);
+    const int smallHeight = captions.at(0)->height();
+
+    // Closing moves on to the next class; the cells kept show their names in its larger font.
+    QTest::keyClick(m_run, Qt::Key_Escape);
+    QCOMPARE(captions.size(), 2);
+    for (RaisedLabel *caption : captions) {
+        QCOMPARE(caption->font().pixelSize(), w<QLabel>("lblClass")->font().pixelSize());
+        QCOMPARE(caption->size(), caption->sizeHint());
+        QVERIFY(caption->height() > smallHeight);
+    }
 }
 
 LUCKYDRAW_GUI_TEST_MAIN(TestDrawWindow)

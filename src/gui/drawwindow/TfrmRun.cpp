@@ -625,6 +625,8 @@ void TfrmRun::EnsureCells(int n)
     for (RaisedLabel *caption : qAsConst(m_cellCaptions)) {
         caption->setFont(ui->lblClass->font());
         caption->setPalette(ui->lblClass->palette());
+        // A name kept from the class before takes the room the new font needs.
+        caption->adjustSize();
     }
     while (m_cellImages.size() > n) {
         delete m_cellImages.takeLast();
