@@ -136,6 +136,8 @@ private slots:
     void classNamesWithSeparatorsListedAsWritten_data();
     void classNamesWithSeparatorsListedAsWritten();
     void captionsTakeTheNewClassFontWhole();
+    void startRefusedWithNobodyLeft_data();
+    void startRefusedWithNobodyLeft();
 
 private:
     template <typename T>
@@ -589,11 +591,11 @@ void TestDrawWindow::fewerCandidatesThanCells()
     QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), 3);
     QCOMPARE(MessageBox::history().last().text, DrawTexts::shortOfCandidates(3, 5));
     QCOMPARE(w<QLabel>("lblCurbingonum")->text(), QStringLiteral("3"));
-    // Nobody is left: the next start shows nothing and never hangs.
-    press(Qt::Key_Space);
-    QCOMPARE(m_run->CellImages().size(), 0);
+    // Nobody is left: the next start is refused and never hangs.
     press(Qt::Key_Space);
     QCOMPARE(pressState(), 0);
+    QCOMPARE(MessageBox::history().last().text, DrawTexts::nobodyLeft());
+    QCOMPARE(m_run->CellImages().size(), 3);
     QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), 3);
 }
 
@@ -1122,6 +1124,48 @@ void TestDrawWindow::captionsTakeTheNewClassFontWhole()
         QCOMPARE(caption->size(), caption->sizeHint());
         QVERIFY(caption->height() > smallHeight);
     }
+}
+
+void TestDrawWindow::startRefusedWithNobodyLeft_data()
+{
+    QTest::addColumn<QString>("presets");
+    QTest::addColumn<int>("drawnBefore");
+    QTest::newRow("every photo has won") << QString() << 3;
+    // The photo left is kept for the preset winner of the higher class.
+    QTest::newRow("the rest is kept for another class") << QStringLiteral("[一等奖]\r\np0\r\n") << 2;
+}
+
+void TestDrawWindow::startRefusedWithNobodyLeft()
+{
+    QFETCH(QString, presets);
+    QFETCH(int, drawnBefore);
+    makePhotos(3);
+    if (!presets.isEmpty())
+        QVERIFY(writeAll(m_dir->file(QStringLiteral("bingo2.txt")), presets.toUtf8()));
+    prepareActivity({{QStringLiteral("一等奖"), 1, 1, 0}, {QStringLiteral("二等奖"), 5, 5, 4}});
+    openDraw();
+    startAndStop();
+    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), drawnBefore);
+    QCOMPARE(MessageBox::history().last().text, DrawTexts::shortOfCandidates(drawnBefore, 5));
+    const QVector<int> winners = m_run->shownLines();
+    const QStringList log = player()->log;
+
+    // Nobody can be drawn for the class any more: the start is refused, with nothing announced.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        press(Qt::Key_Space);
+        QCOMPARE(pressState(), 0);
+        QCOMPARE(MessageBox::history().last().text, DrawTexts::nobodyLeft());
+        QCOMPARE(MessageBox::history().last().caption, DrawTexts::hintCaption());
+        QCOMPARE(w<QWidget>("btnStart")->property("text").toString(), DrawTexts::startCaption());
+    }
+    QCOMPARE(m_run->shownLines(), winners);
+    QCOMPARE(player()->log, log);
+    QCOMPARE(g_animations, 1);
+    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), drawnBefore);
+    QCOMPARE(listLines().count(QStringLiteral("二等奖")), 1);
+    // The operator can still leave.
+    QTest::keyClick(m_run, Qt::Key_Escape);
+    QVERIFY(!m_run->isVisible());
 }
 
 LUCKYDRAW_GUI_TEST_MAIN(TestDrawWindow)

@@ -454,6 +454,8 @@ void TfrmRun::start()
     ShowClass(r.classView);
     if (!r.rolling) {
         syncTags();
+        if (!r.refusal.isEmpty())
+            MessageBox::information(this, DrawTexts::hintCaption(), r.refusal);
         return;
     }
     ui->btnStart->setText(DrawTexts::stopCaption());
@@ -477,7 +479,10 @@ void TfrmRun::stop()
             music->StopMusic();
         mirrorRunState(r.runState, QString());
         syncTags();
-        MessageBox::error(this, DrawTexts::errorCaption(), r.error);
+        if (r.nobodyDrawn)
+            MessageBox::information(this, DrawTexts::hintCaption(), r.error);
+        else
+            MessageBox::error(this, DrawTexts::errorCaption(), r.error);
         return;
     }
     // The winners are in the database already; the main window knows at once.
