@@ -91,28 +91,46 @@ void TestDrawLayout::classDisplay_data()
 {
     QTest::addColumn<bool>("hideName");
     QTest::addColumn<bool>("hasPicture");
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<int>("prizeHeight");
     QTest::addColumn<QRect>("name");
     QTest::addColumn<QRect>("picture");
+    QTest::addColumn<bool>("pictureShown");
 
-    // Class panel 842 wide, name 200 x 40; prize panel 265 wide, memo of three lines (60 high) at 116.
-    QTest::newRow("shown") << false << true << QRect(321, 12, 200, 40) << QRect(72, 186, 120, 90);
-    QTest::newRow("name hidden above the panel") << true << true << QRect(321, -41, 200, 40) << QRect(72, 186, 120, 90);
+    // Class panel 842 wide, name 200 x 40; prize panel 265 wide, memo of three lines (60 high) at
+    // 116: a picture has 225 x 347 in a panel 553 high.
+    const QSize small(120, 90);
+    QTest::newRow("shown") << false << true << small << 553 << QRect(321, 12, 200, 40) << QRect(72, 186, 120, 90)
+                           << true;
+    QTest::newRow("name hidden above the panel")
+        << true << true << small << 553 << QRect(321, -41, 200, 40) << QRect(72, 186, 120, 90) << true;
     QTest::newRow("no picture: hidden, one pixel high")
-        << false << false << QRect(321, 12, 200, 40) << QRect(72, 186, 120, 1);
+        << false << false << small << 553 << QRect(321, 12, 200, 40) << QRect(72, 186, 120, 1) << false;
+    QTest::newRow("wide picture shrunk to the width, halves to even")
+        << false << true << QSize(2000, 1000) << 553 << QRect(321, 12, 200, 40) << QRect(20, 186, 225, 112) << true;
+    QTest::newRow("tall picture shrunk to the height")
+        << false << true << QSize(600, 2000) << 553 << QRect(321, 12, 200, 40) << QRect(80, 186, 104, 347) << true;
+    QTest::newRow("exactly the room: its own size")
+        << false << true << QSize(225, 347) << 553 << QRect(321, 12, 200, 40) << QRect(20, 186, 225, 347) << true;
+    QTest::newRow("no room left under the description: hidden")
+        << false << true << small << 200 << QRect(321, 12, 200, 40) << QRect(72, 186, 120, 1) << false;
 }
 
 void TestDrawLayout::classDisplay()
 {
     QFETCH(bool, hideName);
     QFETCH(bool, hasPicture);
+    QFETCH(QSize, pictureSize);
+    QFETCH(int, prizeHeight);
     ClassDisplayInput in;
     in.classPanelWidth = 842;
     in.className = QSize(200, 40);
     in.hideClassName = hideName;
     in.prizePanelWidth = 265;
+    in.prizePanelHeight = prizeHeight;
     in.prize = QSize(100, 20);
     in.memo = QSize(180, 60);
-    in.picture = QSize(120, 90);
+    in.picture = pictureSize;
     in.hasPicture = hasPicture;
 
     const ClassDisplayLayout out = arrangeClassDisplay(in);
@@ -120,7 +138,7 @@ void TestDrawLayout::classDisplay()
     QCOMPARE(out.prize, QRect(82, 92, 100, 20));
     QCOMPARE(out.memo, QRect(42, 116, 180, 60));
     QTEST(out.picture, "picture");
-    QCOMPARE(out.pictureVisible, hasPicture);
+    QTEST(out.pictureVisible, "pictureShown");
 }
 
 void TestDrawLayout::grid_data()

@@ -138,6 +138,8 @@ private slots:
     void captionsTakeTheNewClassFontWhole();
     void startRefusedWithNobodyLeft_data();
     void startRefusedWithNobodyLeft();
+    void prizePictureFitsThePanel_data();
+    void prizePictureFitsThePanel();
 
 private:
     template <typename T>
@@ -1166,6 +1168,50 @@ void TestDrawWindow::startRefusedWithNobodyLeft()
     // The operator can still leave.
     QTest::keyClick(m_run, Qt::Key_Escape);
     QVERIFY(!m_run->isVisible());
+}
+
+void TestDrawWindow::prizePictureFitsThePanel_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<bool>("shrunk");
+    QTest::newRow("wide and large") << QSize(2400, 1200) << true;
+    QTest::newRow("tall and large") << QSize(600, 2000) << true;
+    QTest::newRow("small: its own size") << QSize(90, 60) << false;
+}
+
+void TestDrawWindow::prizePictureFitsThePanel()
+{
+    QFETCH(QSize, picture);
+    QFETCH(bool, shrunk);
+    QVERIFY(filled(picture, QColor(0, 90, 200)).save(m_dir->file(QStringLiteral("prize.jpg"))));
+    makePhotos(3);
+    ClassRow c{QStringLiteral("一等奖"), 1, 1, 0};
+    c.pic = QStringLiteral("prize.jpg");
+    prepareActivity({c});
+    openDraw();
+
+    QWidget *panel = w<QWidget>("pnlPrize");
+    QWidget *pic = w<QWidget>("imgpic");
+    const QRect r = pic->geometry();
+    QVERIFY(pic->isVisible());
+    QVERIFY2(panel->rect().contains(r),
+        qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                       .arg(r.x())
+                       .arg(r.y())
+                       .arg(r.width())
+                       .arg(r.height())
+                       .arg(panel->width())
+                       .arg(panel->height())));
+    QVERIFY(r.top() > w<QWidget>("lblMemoPrize")->geometry().bottom());
+    QVERIFY(qAbs(r.center().x() - panel->rect().center().x()) <= 1);
+    if (shrunk) {
+        QVERIFY(r.width() < picture.width() && r.height() < picture.height());
+        // Proportions kept, to the pixel.
+        QVERIFY(qAbs(r.width() * picture.height() - r.height() * picture.width())
+            <= qMax(picture.width(), picture.height()));
+    } else {
+        QCOMPARE(r.size(), picture);
+    }
 }
 
 LUCKYDRAW_GUI_TEST_MAIN(TestDrawWindow)

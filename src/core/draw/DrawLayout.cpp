@@ -46,9 +46,11 @@ ClassDisplayLayout arrangeClassDisplay(const ClassDisplayInput &in)
     out.className = QRect(QPoint(centred(in.classPanelWidth, in.className.width()), nameTop), in.className);
     out.prize = QRect(QPoint(centred(in.prizePanelWidth, in.prize.width()), kPrizeTop), in.prize);
     out.memo = QRect(QPoint(centred(in.prizePanelWidth, in.memo.width()), kMemoTop), in.memo);
-    out.pictureVisible = in.hasPicture;
-    const QSize pic = in.hasPicture ? in.picture : QSize(in.picture.width(), 1);
-    out.picture = QRect(QPoint(centred(in.prizePanelWidth, pic.width()), out.memo.top() + out.memo.height() + 10), pic);
+    const int picTop = out.memo.top() + out.memo.height() + kPrizePictureGap;
+    const QSize room(in.prizePanelWidth - 2 * kPrizePictureMargin, in.prizePanelHeight - picTop - kPrizePictureMargin);
+    out.pictureVisible = in.hasPicture && !in.picture.isEmpty() && !room.isEmpty();
+    const QSize pic = out.pictureVisible ? photoSize(in.picture, room, 0) : QSize(in.picture.width(), 1);
+    out.picture = QRect(QPoint(centred(in.prizePanelWidth, pic.width()), picTop), pic);
     return out;
 }
 

@@ -22,6 +22,8 @@ constexpr int kClassNameTop = 12;
 constexpr int kPrizeTop = 92;
 constexpr int kMemoTop = 116;
 constexpr int kCellGap = 20;
+constexpr int kPrizePictureGap = 10;    ///< between the description and the prize picture
+constexpr int kPrizePictureMargin = 20; ///< the least room around the prize picture in its panel
 
 /// Left edge that centres a control of `controlWidth` in a panel of `panelWidth`.
 constexpr int centred(int panelWidth, int controlWidth)
@@ -67,6 +69,7 @@ struct ClassDisplayInput
     QSize className; ///< lblClassName sized to the class name in its font
     bool hideClassName = false;
     int prizePanelWidth = 0;
+    int prizePanelHeight = 0;
     QSize prize;   ///< lblPrize
     QSize memo;    ///< lblMemoPrize
     QSize picture; ///< the prize picture at its own size
@@ -82,7 +85,9 @@ struct ClassDisplayLayout
     bool pictureVisible = false;
 };
 
-/// The class name and the prize panel, arranged whenever a class is shown.
+/// The class name and the prize panel, arranged whenever a class is shown. The prize picture
+/// stands below the description at its own size, or shrunk to the room left in the panel with
+/// its proportions kept; never enlarged. Without room it is hidden.
 ClassDisplayLayout arrangeClassDisplay(const ClassDisplayInput &in);
 
 /// The text of a winners-list line: the file name without folder and extension when `text` is

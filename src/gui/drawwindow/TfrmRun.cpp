@@ -351,6 +351,7 @@ void TfrmRun::arrangeClassDisplay(const ClassRec &rec)
     in.className = ui->lblClassName->size();
     in.hideClassName = m_activity.hideClassName;
     in.prizePanelWidth = ui->pnlPrize->width();
+    in.prizePanelHeight = ui->pnlPrize->height();
     in.prize = ui->lblPrize->size();
     in.memo = ui->lblMemoPrize->size();
     in.picture = hasPicture ? ui->imgpic->image().size() : QSize(ui->imgpic->width(), 1);
