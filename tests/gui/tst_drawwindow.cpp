@@ -140,6 +140,7 @@ private slots:
     void startRefusedWithNobodyLeft();
     void prizePictureFitsThePanel_data();
     void prizePictureFitsThePanel();
+    void operatorTextShownAsWritten();
 
 private:
     template <typename T>
@@ -1212,6 +1213,39 @@ void TestDrawWindow::prizePictureFitsThePanel()
     } else {
         QCOMPARE(r.size(), picture);
     }
+}
+
+void TestDrawWindow::operatorTextShownAsWritten()
+{
+    // Lines of a preset-winners file reach the operator exactly as written, never as markup.
+    makePhotos(3);
+    const QStringList lines = {QStringLiteral("<b>王总</b>"), QStringLiteral("<img src=x>")};
+    QVERIFY(writeAll(m_dir->file(QStringLiteral("bingo2.txt")),
+        (QStringLiteral("[一等奖]\r\n") + lines.join(QStringLiteral("\r\n"))).toUtf8()));
+    prepareActivity({{QStringLiteral("一等奖"), 1, 1, 0}});
+
+    // The boxes are really shown here; each is read and closed as it comes.
+    MessageBox::setTestMode(false);
+    auto restore = qScopeGuard([] { MessageBox::setTestMode(true); });
+    QStringList seen;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!box || box == m_run)
+            return;
+        for (QLabel *label : box->findChildren<QLabel *>()) {
+            for (const QString &line : lines) {
+                if (label->text().contains(line))
+                    seen << line + (label->textFormat() == Qt::PlainText ? QStringLiteral(" plain") : QString());
+            }
+        }
+        box->done(0);
+    });
+    closer.start(10);
+    openDraw();
+    closer.stop();
+    seen.sort();
+    QCOMPARE(seen, QStringList({lines.at(0) + QStringLiteral(" plain"), lines.at(1) + QStringLiteral(" plain")}));
 }
 
 LUCKYDRAW_GUI_TEST_MAIN(TestDrawWindow)

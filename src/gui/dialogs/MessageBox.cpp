@@ -40,6 +40,8 @@ MessageBox::Button MessageBox::show(
 
     QMessageBox box(toQtIcon(icon), title, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')),
         QMessageBox::NoButton, parent);
+    // Boxes carry operator and file text (preset lines, class names, paths): never markup.
+    box.setTextFormat(Qt::PlainText);
     const auto add = [&](Button which, const QString &label, QMessageBox::ButtonRole role, const char *name) {
         if (!(buttons & which))
             return;

@@ -7,8 +7,9 @@ class QWidget;
 
 namespace ld::gui {
 
-/// Every message box of the program goes through here. Tests queue answers with
-/// setNextAnswer(); while test mode is on nothing is ever shown and each box is recorded.
+/// Every message box of the program goes through here. Texts are shown as plain text, whatever
+/// they hold. Tests queue answers with setNextAnswer(); while test mode is on nothing is ever
+/// shown and each box is recorded.
 class MessageBox
 {
 public:
