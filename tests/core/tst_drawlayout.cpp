@@ -23,6 +23,8 @@ private slots:
     void coverCrop();
     void winnersList_data();
     void winnersList();
+    void winnersListInSight_data();
+    void winnersListInSight();
 };
 
 void TestDrawLayout::screen_data()
@@ -300,6 +302,35 @@ void TestDrawLayout::winnersList()
     QCOMPARE(listLabelTop(500, 300), 0);
     QCOMPARE(listLabelTop(500, 500), 0);
     QCOMPARE(listLabelTop(500, 800), -300);
+}
+
+void TestDrawLayout::winnersListInSight_data()
+{
+    QTest::addColumn<int>("panelHeight");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("top");
+
+    // Lines 20 high.
+    QTest::newRow("empty") << 500 << 0 << 0 << 0;
+    QTest::newRow("fits: from the top") << 500 << 10 << 0 << 0;
+    QTest::newRow("fills the panel exactly") << 500 << 25 << 0 << 0;
+    QTest::newRow("one more: the oldest goes") << 500 << 26 << 1 << 0;
+    QTest::newRow("a line cut at the top") << 510 << 100 << 74 << -10;
+    QTest::newRow("10,000 lines") << 820 << 10000 << 9959 << 0;
+    QTest::newRow("a panel without height") << 0 << 5 << 5 << 0;
+}
+
+void TestDrawLayout::winnersListInSight()
+{
+    QFETCH(int, panelHeight);
+    QFETCH(int, count);
+    const ListWindow w = visibleListLines(panelHeight, 20, count);
+    QTEST(w.first, "first");
+    QTEST(w.top, "top");
+    // The last line always ends at the panel's bottom edge once the list is taller than the panel.
+    if (count * 20 > panelHeight)
+        QCOMPARE(w.top + (count - w.first) * 20, panelHeight);
 }
 
 QTEST_GUILESS_MAIN(TestDrawLayout)

@@ -11,6 +11,7 @@
 #include "drawwindow/PictureBox.h"
 #include "drawwindow/RaisedLabel.h"
 #include "drawwindow/TfrmRun.h"
+#include "drawwindow/WinnersList.h"
 #include "magicwindows/MagicView.h"
 #include "mainwindow/TfrmWin.h"
 #include "photos/PhotoCache.h"
@@ -141,6 +142,7 @@ private slots:
     void prizePictureFitsThePanel_data();
     void prizePictureFitsThePanel();
     void operatorTextShownAsWritten();
+    void winnersListKeepsTheNewestInSight();
 
 private:
     template <typename T>
@@ -181,7 +183,7 @@ private:
         return QStringLiteral("%1|%2|%3|%4").arg(classId).arg(className, photo(line)).arg(line);
     }
     QString photo(int line) const { return m_photoFolder + QStringLiteral("p%1.jpg").arg(line); }
-    QStringList listLines() const { return w<QLabel>("lblBingo")->text().split(QLatin1Char('\n')); }
+    QStringList listLines() const { return w<WinnersList>("lblBingo")->lines(); }
     int pressState() const { return w<QWidget>("btnStart")->property("Tag").toInt(); }
     int boxesWith(const QString &text) const
     {
@@ -1246,6 +1248,22 @@ void TestDrawWindow::operatorTextShownAsWritten()
     closer.stop();
     seen.sort();
     QCOMPARE(seen, QStringList({lines.at(0) + QStringLiteral(" plain"), lines.at(1) + QStringLiteral(" plain")}));
+}
+
+void TestDrawWindow::winnersListKeepsTheNewestInSight()
+{
+    makePhotos(3);
+    prepareActivity({{QStringLiteral("一等奖"), 1, 1, 0}});
+    openDraw();
+    auto *list = w<WinnersList>("lblBingo");
+    QCOMPARE(list->geometry(), w<QWidget>("pnlList")->rect());
+    for (int i = 0; i < 100; ++i)
+        m_run->AddListLine(QStringLiteral("员工%1").arg(i));
+    QCOMPARE(list->lines().size(), 100);
+    QCOMPARE(list->lines().last(), QStringLiteral("员工99"));
+    // The newest line stands at the panel's bottom edge, the oldest above it out of sight.
+    QCOMPARE(list->lineRect(99).bottom(), list->height() - 1);
+    QVERIFY(list->lineRect(0).bottom() < 0);
 }
 
 LUCKYDRAW_GUI_TEST_MAIN(TestDrawWindow)

@@ -72,6 +72,18 @@ QString listLineText(const QString &text)
     return QFileInfo(AppDir::resolve(text)).isFile() ? baseName(text) : text;
 }
 
+ListWindow visibleListLines(int panelHeight, int lineHeight, int count)
+{
+    ListWindow w;
+    if (lineHeight <= 0 || count <= 0)
+        return w;
+    const qint64 labelTop = qMin<qint64>(0, qint64(panelHeight) - qint64(lineHeight) * count);
+    // Lines wholly above the panel are skipped; the first one in sight may be cut at the top.
+    w.first = int(-labelTop / lineHeight);
+    w.top = int(labelTop + qint64(w.first) * lineHeight);
+    return w;
+}
+
 Grid arrangeGrid(const GridInput &in)
 {
     Grid g;

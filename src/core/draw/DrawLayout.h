@@ -103,6 +103,16 @@ constexpr int listLabelTop(int panelHeight, int labelHeight)
     return panelHeight - labelHeight < 0 ? panelHeight - labelHeight : 0;
 }
 
+/// The part of a winners list of `count` lines, each `lineHeight` high, that shows in a panel of
+/// `panelHeight`: the lines from `first` on, the first of them at `top` (the list stands as the
+/// label of listLabelTop() would).
+struct ListWindow
+{
+    int first = 0;
+    int top = 0;
+};
+ListWindow visibleListLines(int panelHeight, int lineHeight, int count);
+
 /// The rolling timer's interval in milliseconds for the activity's speed setting.
 constexpr int rollingInterval(int speed)
 {

@@ -8,6 +8,7 @@
 #include "draw/DrawTexts.h"
 #include "drawwindow/PictureBox.h"
 #include "drawwindow/RaisedLabel.h"
+#include "drawwindow/WinnersList.h"
 #include "magicwindows/PlayMagic.h"
 #include "photos/Candidates.h"
 #include "photos/PhotoCache.h"
@@ -106,9 +107,6 @@ TfrmRun::TfrmRun(QWidget *parent)
 
     ui->lblClass->hide();
     ui->lblClass->setText(QString());
-    ui->lblBingo->setText(QString());
-    ui->lblBingo->setWordWrap(false);
-    ui->lblBingo->setAttribute(Qt::WA_TranslucentBackground);
 
     for (RaisedLabel *l : {ui->RzLabel1, ui->RzLabel2, ui->RzLabel3})
         l->setFont(pixelFont(15, true));
@@ -217,13 +215,12 @@ void TfrmRun::FormActivate()
     // The class display may find the run over already; the main window then shows its end too.
     mirrorRunState(setup.runState, setup.classView.stateLine, setup.classView.mainStartCaption);
 
-    m_listLines.clear();
     m_cellListLines.clear();
     ui->lblBingo->clear();
     for (int i = 0; i < setup.listLines.size(); ++i) {
         AddListLine(setup.listLines.at(i));
         if (setup.absentLines.contains(i))
-            markListLineAbsent(int(m_listLines.size()) - 1);
+            markListLineAbsent(int(ui->lblBingo->lines().size()) - 1);
     }
     ShowClass(setup.classView);
     ui->btnStart->setText(DrawTexts::startCaption());
@@ -282,6 +279,7 @@ void TfrmRun::arrangeScreen(const Activity &a)
     ui->btnStart->setVisible(L.buttonVisible);
     ui->pnlList->setGeometry(L.list);
     ui->pnlList->setVisible(L.listVisible);
+    ui->lblBingo->setGeometry(ui->pnlList->rect());
     applyFont(ui->lblBingo, a.listFont);
     ui->pnlPrize->setGeometry(L.prize);
     ui->pnlPrize->setVisible(L.prizeVisible);
@@ -380,24 +378,16 @@ void TfrmRun::showEnd()
 
 void TfrmRun::AddListLine(const QString &text)
 {
-    m_listLines << DrawLayout::listLineText(text);
-    showList();
+    // The list keeps its newest line at the panel's bottom edge once it is taller than the panel.
+    ui->lblBingo->addLine(DrawLayout::listLineText(text));
 }
 
 void TfrmRun::markListLineAbsent(int line)
 {
-    if (line < 0 || line >= m_listLines.size())
+    const QStringList &lines = ui->lblBingo->lines();
+    if (line < 0 || line >= lines.size())
         return;
-    m_listLines[line] += DrawTexts::absentMark();
-    showList();
-}
-
-void TfrmRun::showList()
-{
-    ui->lblBingo->setText(m_listLines.join(QLatin1Char('\n')));
-    ui->lblBingo->adjustSize();
-    // Once the list is taller than its panel, the newest line stays at the panel's bottom edge.
-    ui->lblBingo->move(0, DrawLayout::listLabelTop(ui->pnlList->height(), ui->lblBingo->height()));
+    ui->lblBingo->setLine(line, lines.at(line) + DrawTexts::absentMark());
 }
 
 void TfrmRun::FormKeyDown(int key)
@@ -504,7 +494,7 @@ void TfrmRun::stop()
     m_cellListLines.clear();
     for (const QString &path : r.winnerPaths) {
         AddListLine(path);
-        m_cellListLines << int(m_listLines.size()) - 1;
+        m_cellListLines << int(ui->lblBingo->lines().size()) - 1;
     }
     mirrorRunState(r.runState, r.stateLine);
     ui->lblCurbingonum->setText(QString::number(r.runState.curBingoNum));
@@ -767,7 +757,7 @@ void TfrmRun::redrawAbsent(int cell)
         markListLineAbsent(m_cellListLines.at(cell));
     AddListLine(r.replacementPath);
     if (cell < m_cellListLines.size())
-        m_cellListLines[cell] = int(m_listLines.size()) - 1;
+        m_cellListLines[cell] = int(ui->lblBingo->lines().size()) - 1;
     m_engine->finishRedraw();
     syncTags();
 }

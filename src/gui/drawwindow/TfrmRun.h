@@ -101,7 +101,6 @@ private:
     const QImage &placeholder(QSize size);
     void redrawAbsent(int cell);
     void markListLineAbsent(int line);
-    void showList();
     void EnsureCells(int n);
     void ArrangeCells(const DrawLayout::Grid &g);
     void startPhotoCache();
@@ -120,7 +119,6 @@ private:
     QStringList m_candidates; ///< the candidates as the engine has them
     QList<PictureBox *> m_cellImages;
     QList<RaisedLabel *> m_cellCaptions;
-    QStringList m_listLines;      ///< the winners list as shown, one entry per line
     QVector<int> m_cellListLines; ///< the list line of each cell's winner after a stop
     QVector<int> m_awaited;       ///< person lines on screen whose pictures are not made for these cells yet
     QImage m_placeholder;
