@@ -11,6 +11,12 @@ class TestDrawLayout : public QObject
     Q_OBJECT
 
 private slots:
+    void scale_data();
+    void scale();
+    void fitOnOneLine();
+    void screenScaled();
+    void classDisplayScaled();
+    void gridScaled();
     void screen_data();
     void screen();
     void classDisplay_data();
@@ -26,6 +32,103 @@ private slots:
     void winnersListInSight_data();
     void winnersListInSight();
 };
+
+void TestDrawLayout::scale_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("1024 x 768") << QSize(1024, 768) << 1.0;
+    QTest::newRow("smaller screens never shrink") << QSize(800, 600) << 1.0;
+    QTest::newRow("wide but no higher") << QSize(1366, 768) << 1.0;
+    QTest::newRow("1280 x 1024: by the width") << QSize(1280, 1024) << 1.25;
+    QTest::newRow("1920 x 1080: by the height") << QSize(1920, 1080) << 1.40625;
+    QTest::newRow("3840 x 2160") << QSize(3840, 2160) << 2.8125;
+}
+
+void TestDrawLayout::scale()
+{
+    QFETCH(QSize, window);
+    QFETCH(double, scale);
+    QCOMPARE(screenScale(window), scale);
+    // The fixed parts at that scale, to the nearest pixel.
+    QCOMPARE(scaled(kPrizeWidth, scale), qRound(265 * scale));
+    QCOMPARE(scaled(kButtonSize, scale), QSize(qRound(251 * scale), qRound(52 * scale)));
+    QCOMPARE(prizeRowPos(0, 0, scale), QPoint(qRound(40 * scale), qRound(20 * scale)));
+    QCOMPARE(prizeRowPos(2, 1, scale), QPoint(qRound(122 * scale), qRound(68 * scale)));
+    QCOMPARE(progressPos(window, scale), QPoint(qRound(11 * scale), window.height() - qRound(19 * scale)));
+    QCOMPARE(scaled(kEndTextPixels, scale), qRound(28 * scale));
+}
+
+void TestDrawLayout::fitOnOneLine()
+{
+    QCOMPARE(fitPixels(28, 400, 542), 28);
+    QCOMPARE(fitPixels(28, 542, 542), 28);
+    QCOMPARE(fitPixels(28, 600, 300), 14);
+    QCOMPARE(fitPixels(40, 700, 300), 17);
+    QCOMPARE(fitPixels(28, 600, 0), 1);
+}
+
+void TestDrawLayout::screenScaled()
+{
+    // 1920 x 1080: the margins, the gaps, the button and the prize panel grow by 1.40625; the
+    // titles (the operator's fonts) and the list width (the operator's) stay.
+    ScreenInput in;
+    in.window = QSize(1920, 1080);
+    in.scale = screenScale(in.window);
+    in.title = QSize(400, 50);
+    in.subtitle = QSize(300, 30);
+    in.button = scaled(kButtonSize, in.scale);
+    const ScreenLayout out = arrangeScreen(in);
+    QCOMPARE(out.title, QRect(760, 28, 400, 50));
+    QCOMPARE(out.subtitle, QRect(893, 88, 300, 30));
+    QCOMPARE(out.button, QRect(783, 958, 353, 73));
+    QCOMPARE(out.list, QRect(15, 148, 136, 782));
+    QCOMPARE(out.classPanel, QRect(155, 148, 1360, 782));
+    QCOMPARE(out.prize, QRect(1519, 148, 373, 782));
+
+    in.titleVisible = in.subtitleVisible = false;
+    in.title = in.subtitle = QSize(0, 0);
+    in.hideButton = in.hideList = in.hidePrize = true;
+    const ScreenLayout bare = arrangeScreen(in);
+    QCOMPARE(bare.classPanel, QRect(19, 42, 1869, 1010));
+}
+
+void TestDrawLayout::classDisplayScaled()
+{
+    ClassDisplayInput in;
+    in.scale = 2.0;
+    in.classPanelWidth = 1000;
+    in.className = QSize(200, 40);
+    in.prizePanelWidth = 530;
+    in.prizePanelHeight = 1000;
+    in.prize = QSize(100, 40);
+    in.memo = QSize(180, 120);
+    in.picture = QSize(4000, 1000);
+    in.hasPicture = true;
+    const ClassDisplayLayout out = arrangeClassDisplay(in);
+    QCOMPARE(out.className.topLeft(), QPoint(400, 24));
+    QCOMPARE(out.prize.topLeft(), QPoint(215, 184));
+    QCOMPARE(out.memo.topLeft(), QPoint(175, 232));
+    // 20 below the description, 40 from the panel's sides.
+    QCOMPARE(out.picture, QRect(40, 372, 450, 112));
+}
+
+void TestDrawLayout::gridScaled()
+{
+    GridInput in;
+    in.cells = 2;
+    in.columnCount = 2;
+    in.panel = QSize(1000, 600);
+    in.classNameHeight = 30;
+    in.captionHeight = 18;
+    in.scale = 2.0;
+    const Grid g = arrangeGrid(in);
+    QCOMPARE(g.gapX, 40);
+    QCOMPARE(g.gapY, 58);
+    QCOMPARE(g.cellWidth, 480);
+    QCOMPARE(g.photoRect(1, QSize(4000, 3000), 1).left(), 520);
+    QCOMPARE(g.captionGap, 4);
+}
 
 void TestDrawLayout::screen_data()
 {

@@ -7,6 +7,7 @@
 #include "draw/DrawPicks.h"
 #include "draw/DrawTexts.h"
 #include "drawwindow/PictureBox.h"
+#include "drawwindow/PrizeCard.h"
 #include "drawwindow/RaisedLabel.h"
 #include "drawwindow/WinnersList.h"
 #include "magicwindows/PlayMagic.h"
@@ -108,26 +109,46 @@ TfrmRun::TfrmRun(QWidget *parent)
     ui->lblClass->hide();
     ui->lblClass->setText(QString());
 
-    for (RaisedLabel *l : {ui->RzLabel1, ui->RzLabel2, ui->RzLabel3})
-        l->setFont(pixelFont(15, true));
-    for (RaisedLabel *l : {ui->lblClassName2, ui->lblTotalNum, ui->lblCurbingonum})
-        l->setFont(pixelFont(15, false));
-    ui->lblPrize->setFont(pixelFont(15, true));
     setInk(ui->lblPrize, QColor(0, 0, 128));
-    ui->lblMemoPrize->setFont(pixelFont(15, false));
     setInk(ui->lblMemoPrize, QColor(0, 0, 255));
-    for (RaisedLabel *l : {ui->RzLabel1, ui->RzLabel2, ui->RzLabel3, ui->lblClassName2, ui->lblTotalNum,
-             ui->lblCurbingonum, ui->lblPrize, ui->lblMemoPrize})
-        l->adjustSize();
+    applyScale(1.0);
 
     ui->btnStart->setText(DrawTexts::startCaption());
     ui->btnStart->setProperty("Tag", 0);
     connect(ui->btnStart, &QAbstractButton::clicked, this, &TfrmRun::btnStartClick);
-
-    ui->lblPhotoProgress->setStyleSheet(QStringLiteral(
-        "color: rgba(255, 255, 255, 200); background: rgba(0, 0, 0, 90); border-radius: 3px; padding: 0 4px;"));
-    ui->lblPhotoProgress->setFont(pixelFont(12, false));
     ui->lblPhotoProgress->hide();
+}
+
+void TfrmRun::applyScale(double scale)
+{
+    // The fixed parts of the screen grow with it, so the hall can read them.
+    m_scale = scale;
+    const auto px = [scale](int pixels) { return DrawLayout::scaled(pixels, scale); };
+    const int prizePixels = px(DrawLayout::kPrizeFontPixels);
+    RaisedLabel *const captions[] = {ui->RzLabel1, ui->RzLabel2, ui->RzLabel3};
+    RaisedLabel *const values[] = {ui->lblClassName2, ui->lblTotalNum, ui->lblCurbingonum};
+    for (int row = 0; row < 3; ++row) {
+        RaisedLabel *caption = captions[row];
+        RaisedLabel *value = values[row];
+        caption->setFont(pixelFont(prizePixels, true));
+        value->setFont(pixelFont(prizePixels, false));
+        caption->move(DrawLayout::prizeRowPos(row, 0, scale));
+        value->move(DrawLayout::prizeRowPos(row, 1, scale));
+    }
+    ui->lblPrize->setFont(pixelFont(prizePixels, true));
+    ui->lblMemoPrize->setFont(pixelFont(prizePixels, false));
+    for (RaisedLabel *l : {ui->RzLabel1, ui->RzLabel2, ui->RzLabel3, ui->lblClassName2, ui->lblTotalNum,
+             ui->lblCurbingonum, ui->lblPrize, ui->lblMemoPrize})
+        l->adjustSize();
+    ui->pnlPrize->setScale(scale);
+
+    ui->btnStart->setFont(pixelFont(px(DrawLayout::kButtonFontPixels), true));
+    ui->lblPhotoProgress->setStyleSheet(
+        QStringLiteral("color: rgba(255, 255, 255, 200); background: rgba(0, 0, 0, 90); "
+                       "border-radius: %1px; padding: 0 %2px;")
+            .arg(px(3))
+            .arg(px(4)));
+    ui->lblPhotoProgress->setFont(pixelFont(px(DrawLayout::kProgressFontPixels), false));
 }
 
 TfrmRun::~TfrmRun()
@@ -192,6 +213,7 @@ void TfrmRun::FormActivate()
     m_activity = m_session.activity;
     Timer1->stop();
     Timer1->setInterval(DrawLayout::rollingInterval(m_activity.speed));
+    applyScale(DrawLayout::screenScale(size()));
     arrangeScreen(m_activity);
     if (DrawMusic *music = m_session.music)
         music->checkPaths(m_activity.music1, m_activity.music2);
@@ -264,7 +286,8 @@ void TfrmRun::arrangeScreen(const Activity &a)
     in.subtitleVisible = !a.subtitle.isEmpty();
     in.title = in.titleVisible ? ui->lbltitle->size() : QSize(0, ui->lbltitle->height());
     in.subtitle = in.subtitleVisible ? ui->lblSubtitle->size() : QSize(0, ui->lblSubtitle->height());
-    in.button = ui->btnStart->size();
+    in.button = DrawLayout::scaled(DrawLayout::kButtonSize, m_scale);
+    in.scale = m_scale;
     in.listWidth = a.listWidth;
     in.hideButton = a.hideBtn;
     in.hideList = a.hideBingoList;
@@ -289,7 +312,7 @@ void TfrmRun::arrangeScreen(const Activity &a)
     ui->bkimg->setGeometry(rect());
     loadBackground(a.bkimg);
     // In the margin under the panels, where it hides nothing of the draw.
-    ui->lblPhotoProgress->move(DrawLayout::kListLeft, height() - 19);
+    ui->lblPhotoProgress->move(DrawLayout::progressPos(size(), m_scale));
     ui->pnlClass->update();
     ui->pnlPrize->update();
 }
@@ -354,6 +377,7 @@ void TfrmRun::arrangeClassDisplay(const ClassRec &rec)
     in.memo = ui->lblMemoPrize->size();
     in.picture = hasPicture ? ui->imgpic->image().size() : QSize(ui->imgpic->width(), 1);
     in.hasPicture = hasPicture;
+    in.scale = m_scale;
     const DrawLayout::ClassDisplayLayout L = DrawLayout::arrangeClassDisplay(in);
     ui->lblClassName->setGeometry(L.className);
     ui->lblPrize->setGeometry(L.prize);
@@ -364,10 +388,19 @@ void TfrmRun::arrangeClassDisplay(const ClassRec &rec)
 
 void TfrmRun::showEnd()
 {
-    ui->lblClassName->setText(DrawTexts::endMessage());
+    // The end text is the window's own: in the class name's face and colour, at the screen's size
+    // of the end text, and never wider than the panel.
+    RaisedLabel *name = ui->lblClassName;
+    name->setText(DrawTexts::endMessage());
+    QFont font = name->font();
+    const int pixels = DrawLayout::scaled(DrawLayout::kEndTextPixels, m_scale);
+    font.setPixelSize(pixels);
+    const int width = QFontMetrics(font).horizontalAdvance(DrawTexts::endMessage()) + RaisedLabel::kEdge;
+    font.setPixelSize(DrawLayout::fitPixels(pixels, width, ui->pnlClass->width()));
+    name->setFont(font);
     ui->lblClassName->adjustSize();
-    ui->lblClassName->move(
-        DrawLayout::centred(ui->pnlClass->width(), ui->lblClassName->width()), DrawLayout::kClassNameTop);
+    ui->lblClassName->move(DrawLayout::centred(ui->pnlClass->width(), ui->lblClassName->width()),
+        DrawLayout::scaled(DrawLayout::kClassNameTop, m_scale));
     ui->lblClassName2->setText(DrawTexts::endClassName());
     ui->lblTotalNum->setText(QStringLiteral("0"));
     ui->lblCurbingonum->setText(QStringLiteral("0"));
@@ -533,6 +566,7 @@ DrawLayout::Grid TfrmRun::grid(int cells) const
     in.classNameHeight = ui->lblClassName->height();
     in.captionsShown = tagOf(ui->lblClass) == 1;
     in.captionHeight = ui->lblClass->height();
+    in.scale = m_scale;
     return DrawLayout::arrangeGrid(in);
 }
 
@@ -639,7 +673,7 @@ void TfrmRun::ArrangeCells(const DrawLayout::Grid &g)
         const QRect r = g.photoRect(i, cell->property("photoSize").toSize(), mode);
         cell->setGeometry(r);
         RaisedLabel *caption = m_cellCaptions.at(i);
-        caption->move(DrawLayout::captionPos(r, caption->size()));
+        caption->move(DrawLayout::captionPos(r, caption->size(), g.captionGap));
         caption->setVisible(captions);
     }
 }

@@ -86,6 +86,7 @@ protected:
 private:
     void start();
     void stop();
+    void applyScale(double scale);
     void ShowClass(const ClassView &view);
     void showEnd();
     void arrangeScreen(const Activity &a);
@@ -122,6 +123,7 @@ private:
     QVector<int> m_cellListLines; ///< the list line of each cell's winner after a stop
     QVector<int> m_awaited;       ///< person lines on screen whose pictures are not made for these cells yet
     QImage m_placeholder;
+    double m_scale = 1.0;         ///< of the fixed parts of the screen, for the screen the window fills
     bool m_setUp = false;
     bool m_ticking = false;
 };
