@@ -375,6 +375,9 @@ void TestDrawWindow::fullSmallDraw()
     QCOMPARE(m_win->findChild<QPushButton *>(QStringLiteral("btnStart"))->text(), DrawTexts::mainStartCaption());
     QCOMPARE(boxesWith(DrawTexts::endMessage()), 1);
     QCOMPARE(boxesWith(DrawTexts::helpText()), 1);
+    // Every box of the draw is one of the show's boxes on the projector.
+    for (const MessageBox::Shown &box : MessageBox::history())
+        QVERIFY2(box.stage, qPrintable(box.text));
 
     // Every stop was announced: winning music after the rolling music, and the animation.
     QCOMPARE(player()->log.count(QStringLiteral("play loop")), 3);

@@ -231,9 +231,9 @@ void TfrmRun::FormActivate()
     settings.photoSizeMode = m_activity.photoSize;
     const SetupResult setup = m_engine->open(settings, candidates, m_session.runState);
     for (const QString &message : setup.presetMessages)
-        MessageBox::information(this, DrawTexts::presetCaption(), message);
+        MessageBox::stage(this, DrawTexts::presetCaption(), message);
     if (!setup.error.isEmpty())
-        MessageBox::error(this, DrawTexts::errorCaption(), setup.error);
+        MessageBox::stage(this, DrawTexts::errorCaption(), setup.error, MessageBox::Critical);
     // The class display may find the run over already; the main window then shows its end too.
     mirrorRunState(setup.runState, setup.classView.stateLine, setup.classView.mainStartCaption);
 
@@ -268,7 +268,7 @@ void TfrmRun::FormActivate()
     syncTags();
     activateWindow();
     setFocus();
-    MessageBox::information(this, DrawTexts::hintCaption(), DrawTexts::helpText());
+    MessageBox::stage(this, DrawTexts::hintCaption(), DrawTexts::helpText());
 }
 
 void TfrmRun::arrangeScreen(const Activity &a)
@@ -406,7 +406,7 @@ void TfrmRun::showEnd()
     ui->lblCurbingonum->setText(QStringLiteral("0"));
     for (RaisedLabel *l : {ui->lblClassName2, ui->lblTotalNum, ui->lblCurbingonum})
         l->adjustSize();
-    MessageBox::information(this, DrawTexts::hintCaption(), DrawTexts::endMessage());
+    MessageBox::stage(this, DrawTexts::hintCaption(), DrawTexts::endMessage());
 }
 
 void TfrmRun::AddListLine(const QString &text)
@@ -428,7 +428,7 @@ void TfrmRun::FormKeyDown(int key)
     switch (key) {
     case Qt::Key_Escape:
         if (m_engine && m_engine->pressState() != PressState::Idle) {
-            MessageBox::information(this, DrawTexts::hintCaption(), DrawTexts::escapeRefused());
+            MessageBox::stage(this, DrawTexts::hintCaption(), DrawTexts::escapeRefused());
             return;
         }
         reject();
@@ -479,7 +479,7 @@ void TfrmRun::start()
     if (!r.rolling) {
         syncTags();
         if (!r.refusal.isEmpty())
-            MessageBox::information(this, DrawTexts::hintCaption(), r.refusal);
+            MessageBox::stage(this, DrawTexts::hintCaption(), r.refusal);
         return;
     }
     ui->btnStart->setText(DrawTexts::stopCaption());
@@ -504,9 +504,9 @@ void TfrmRun::stop()
         mirrorRunState(r.runState, QString());
         syncTags();
         if (r.nobodyDrawn)
-            MessageBox::information(this, DrawTexts::hintCaption(), r.error);
+            MessageBox::stage(this, DrawTexts::hintCaption(), r.error);
         else
-            MessageBox::error(this, DrawTexts::errorCaption(), r.error);
+            MessageBox::stage(this, DrawTexts::errorCaption(), r.error, MessageBox::Critical);
         return;
     }
     // The winners are in the database already; the main window knows at once.
@@ -533,7 +533,7 @@ void TfrmRun::stop()
     ui->lblCurbingonum->setText(QString::number(r.runState.curBingoNum));
     ui->lblCurbingonum->adjustSize();
     if (!r.message.isEmpty())
-        MessageBox::information(this, DrawTexts::hintCaption(), r.message);
+        MessageBox::stage(this, DrawTexts::hintCaption(), r.message);
     m_engine->finishStop();
     syncTags();
 }
@@ -702,7 +702,7 @@ bool TfrmRun::FormClose()
         return true;
     const CloseResult r = m_engine->close();
     if (!r.closed) {
-        MessageBox::information(this, DrawTexts::hintCaption(), r.refusal);
+        MessageBox::stage(this, DrawTexts::hintCaption(), r.refusal);
         return false;
     }
     Timer1->stop();
@@ -740,7 +740,7 @@ void TfrmRun::cellClick(int cell)
     const RedrawOffer offer = m_engine->offerRedraw(cell);
     syncTags();
     if (!offer.offered) {
-        MessageBox::information(this, DrawTexts::hintCaption(), offer.refusal);
+        MessageBox::stage(this, DrawTexts::hintCaption(), offer.refusal);
         return;
     }
     // While the box asks, the draw is busy: the draw keys only answer the box.
@@ -761,9 +761,8 @@ void TfrmRun::redrawAbsent(int cell)
     const RedrawResult r = m_engine->redrawAbsent(cell);
     syncTags();
     if (!r.redrawn) {
-        MessageBox::show(this, r.message, r.messageCaption,
-            r.messageCaption == DrawTexts::errorCaption() ? MessageBox::Critical : MessageBox::Information,
-            MessageBox::Ok);
+        MessageBox::stage(this, r.messageCaption, r.message,
+            r.messageCaption == DrawTexts::errorCaption() ? MessageBox::Critical : MessageBox::Information);
         return;
     }
 
