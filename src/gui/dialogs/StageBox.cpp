@@ -138,7 +138,9 @@ void StageBox::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // In the middle of the display the draw is on, whatever the window manager prefers.
-    const QRect area = screenOf(parentWidget())->geometry();
+    QScreen *screen = screenOf(parentWidget());
+    setScreen(screen);
+    const QRect area = screen->geometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
     activateWindow();
     setFocus();

@@ -166,12 +166,18 @@ void TfrmRun::setSession(const DrawSession &session)
 void TfrmRun::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
-        // Borderless over the whole screen of the main window, whatever the window manager does.
-        QScreen *screen = parentWidget() ? parentWidget()->screen() : nullptr;
+        // Borderless over the whole of the chosen display (a projector, say), whatever the window
+        // manager does; the main window's display when none is chosen or the chosen one is gone.
+        QScreen *screen = m_session.screen;
+        if (!QGuiApplication::screens().contains(screen))
+            screen = parentWidget() ? parentWidget()->screen() : nullptr;
         if (!screen)
             screen = QGuiApplication::primaryScreen();
-        if (screen)
+        if (screen) {
+            setWindowState(windowState() & ~Qt::WindowFullScreen);
+            setScreen(screen);
             setGeometry(screen->geometry());
+        }
         setWindowState(windowState() | Qt::WindowFullScreen);
     }
     QDialog::setVisible(visible);
