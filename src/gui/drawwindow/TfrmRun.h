@@ -123,7 +123,7 @@ private:
     QVector<int> m_cellListLines; ///< the list line of each cell's winner after a stop
     QVector<int> m_awaited;       ///< person lines on screen whose pictures are not made for these cells yet
     QImage m_placeholder;
-    double m_scale = 1.0;         ///< of the fixed parts of the screen, for the screen the window fills
+    double m_scale = 1.0; ///< of the fixed parts of the screen, for the screen the window fills
     bool m_setUp = false;
     bool m_ticking = false;
 };
