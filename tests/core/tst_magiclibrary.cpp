@@ -368,6 +368,10 @@ void TestMagicLibrary::movieCheck_data()
     QTest::newRow("plain") << plain << int(V::Ok);
     QTest::newRow("zlib") << zlib << int(V::Ok);
     QTest::newRow("lzma") << lzma << int(V::Ok);
+    for (const char *other : {"plain", "zlib", "lzma"}) {
+        const QString file = QStringLiteral(LUCKYDRAW_FUZZ_CORPUS_DIR "/moviecheck/%1.swf").arg(QLatin1String(other));
+        QTest::addRow("%s from another writer", other) << readAll(file) << int(V::Ok);
+    }
     QTest::newRow("device text") << deviceTextMovie(QStringLiteral("恭喜发财")) << int(V::Ok);
     QTest::newRow("plain with bytes after its end") << plain + QByteArray(100, 'x') << int(V::Ok);
     QTest::newRow("empty") << QByteArray() << int(V::Empty);

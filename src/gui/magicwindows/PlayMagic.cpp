@@ -93,8 +93,8 @@ void releaseMagicPlayer(QWidget *owner)
     TfrmMagic *player = g_warm;
     g_warm = nullptr;
     g_warmOwner = nullptr;
-    // A window still showing goes when its PlayMagic returns.
-    if (!player->isVisible())
+    // A window still playing goes when its PlayMagic returns.
+    if (!g_playing)
         delete player;
 }
 
