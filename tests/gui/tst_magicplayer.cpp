@@ -166,6 +166,10 @@ void TestMagicPlayer::playsAnimationUntilItsClosingCommand()
     QTRY_COMPARE_WITH_TIMEOUT(
         evaluate(view, QStringLiteral("document.getElementById('V1').innerHTML")).toString(), QString(), 20000);
     QVERIFY(w.isVisible());
+    // "重新播放动画" brings it back from its beginning.
+    w.findChild<QAction *>(QStringLiteral("N82"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        evaluate(view, QStringLiteral("!!document.querySelector('#V1 ruffle-object')")).toBool(), 20000);
     w.findChild<QAction *>(QStringLiteral("N81"))->trigger();
     QTRY_VERIFY(!w.isVisible());
 }
