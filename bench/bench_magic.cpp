@@ -195,30 +195,39 @@ public:
         double reportedMs = -1;
     };
     // Starts, lets the photos roll for `rollMs`, stops, and times the animation's first frame.
+    int pressState() const { return run()->findChild<QWidget *>(QStringLiteral("btnStart"))->property("Tag").toInt(); }
+
+    // Starts, lets the photos roll for `rollMs`, stops, and times the animation's first frame.
+    // A press the draw ignores (too soon after the last one) is made again.
     Stop startAndStop(int rollMs)
     {
-        press();
+        for (int attempt = 0; attempt < 3 && pressState() != 1; ++attempt)
+            press();
         QTest::qWait(rollMs);
         Stop result;
         QElapsedTimer clock;
         QTimer poll;
+        bool shown = false;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             TfrmMagic *player = shownPlayer();
             if (!player)
                 return;
+            shown = true;
             // The closing timer starts when the player reports the first frame.
             if (result.reportedMs < 0 && player->findChild<QTimer *>(QStringLiteral("Timer1"))->isActive())
                 result.reportedMs = clock.nsecsElapsed() / 1e6;
             if (result.drawnMs < 0 && drawnPixels(player) > 20)
                 result.drawnMs = clock.nsecsElapsed() / 1e6;
-            if (result.drawnMs >= 0 && result.reportedMs >= 0)
-                player->findChild<QAction *>(QStringLiteral("N81"))->trigger();
-            else if (clock.elapsed() > 20000)
+            if ((result.drawnMs >= 0 && result.reportedMs >= 0) || clock.elapsed() > 20000)
                 player->findChild<QAction *>(QStringLiteral("N81"))->trigger();
         });
         poll.start(2);
-        clock.start();
-        QTest::keyClick(run(), Qt::Key_Space); // the stop; it returns when the animation has closed
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+            if (attempt > 0)
+                QTest::qWait(1100);
+            clock.start();
+            QTest::keyClick(run(), Qt::Key_Space); // the stop; it returns when the animation has closed
+        }
         QTest::qWait(1100 - qMin<qint64>(1100, clock.elapsed()));
         return result;
     }

@@ -18,6 +18,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWebEngineView>
 #include <QtTest>
@@ -107,6 +109,7 @@ private slots:
     void movieThePlayerCannotShowNeverShows();
     void playerKeptReadyPlaysEveryStop();
     void backdropWhereWindowsCannotBeSeeThrough();
+    void compositorFound();
 
 private:
     QVariant evaluate(QWebEngineView *view, const QString &script);
@@ -306,6 +309,36 @@ void TestMagicPlayer::backdropWhereWindowsCannotBeSeeThrough()
     QVERIFY(red.like > 1000);
     QVERIFY(green.like + red.like > 400 * 400 * 95 / 100);
     w.findChild<QAction *>(QStringLiteral("N81"))->trigger();
+    QTRY_VERIFY(!w.isVisible());
+}
+
+void TestMagicPlayer::compositorFound()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs an X server");
+    if (QStandardPaths::findExecutable(QStringLiteral("xcompmgr")).isEmpty())
+        QSKIP("xcompmgr is not installed (tools/setup.sh installs it)");
+    ScreenBackdrop::setTranslucencyOverride(std::nullopt);
+    QVERIFY2(!ScreenBackdrop::translucencyWorks(), "the test's X server runs no compositing manager");
+    QProcess compositor;
+    compositor.start(QStringLiteral("xcompmgr"), {});
+    QVERIFY(compositor.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenBackdrop::translucencyWorks(), 10000);
+    // A player shown now paints nothing of its own under the movie; without the compositor, it
+    // paints what was on screen.
+    Folder folder(QStringLiteral("party"), testMovie(), 20000);
+    TfrmMagic w;
+    w.setMagicName(QStringLiteral("party"));
+    w.show();
+    QVERIFY(w.backdrop().isNull());
+    w.close();
+    QTRY_VERIFY(!w.isVisible());
+    compositor.terminate();
+    QVERIFY(compositor.waitForFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(!ScreenBackdrop::translucencyWorks(), 10000);
+    w.show();
+    QVERIFY(!w.backdrop().isNull());
+    w.close();
     QTRY_VERIFY(!w.isVisible());
 }
 

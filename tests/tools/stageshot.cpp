@@ -5,7 +5,8 @@
 //
 //   stageshot APP_FOLDER_COPY OUTPUT.png
 //
-// The screen is taken with ImageMagick's "import", which sees what the X server shows.
+// The screen is taken from the X server's root window, which holds what the screen shows, a
+// compositing manager's drawing included.
 
 #include "dialogs/MessageBox.h"
 #include "drawwindow/TfrmRun.h"
@@ -17,7 +18,7 @@
 #include "startup/QtTranslations.h"
 
 #include <QApplication>
-#include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -51,10 +52,7 @@ int main(int argc, char **argv)
     QTimer::singleShot(5000, [&] {
         QTest::keyClick(run, Qt::Key_Space); // start
         QTest::qWait(3000);
-        QTimer::singleShot(1500, [&] {
-            rc = QProcess::execute(
-                QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), output});
-        });
+        QTimer::singleShot(1500, [&] { rc = QGuiApplication::primaryScreen()->grabWindow(0).save(output) ? 0 : 1; });
         QTest::keyClick(run, Qt::Key_Space); // stop: returns when the animation has closed
         QTest::qWait(1100);
         QTest::keyClick(run, Qt::Key_Escape);
