@@ -750,7 +750,7 @@ void TestMagicWindows::importRefusesWhatCannotPlay_data()
     QTest::newRow("backslash") << "a\\b.swf" << testMovie() << "“\\”";
     QTest::newRow("beyond gbk") << "烟花🎉.swf" << testMovie() << "GBK";
     QTest::newRow("empty file") << "party.swf" << QByteArray() << "文件是空的";
-    QTest::newRow("renamed picture") << "party.swf" << QByteArray("\x89PNG\r\n\x1a\n", 8) << "不是Flash动画";
+    QTest::newRow("renamed picture") << "party.swf" << QByteArray("\x89PNG\r\n\x1a\n", 8) << "不是 Flash 动画文件";
 }
 
 void TestMagicWindows::importRefusesWhatCannotPlay()

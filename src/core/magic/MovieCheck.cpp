@@ -229,7 +229,7 @@ QString reason(const Result &result)
     case Verdict::Empty:
         return QStringLiteral("文件是空的");
     case Verdict::NotAMovie:
-        return QStringLiteral("不是Flash动画文件（文件头不是FWS、CWS或ZWS）");
+        return QStringLiteral("不是 Flash 动画文件");
     case Verdict::BadVersion:
         return QStringLiteral("Flash动画的版本号（%1）不对").arg(result.version);
     case Verdict::BadLength:
