@@ -172,6 +172,7 @@ void TfrmRun::done(int result)
         if (!FormClose())
             return;
         m_setUp = false;
+        releaseMagicPlayer(this);
     }
     QDialog::done(result);
 }
@@ -246,6 +247,8 @@ void TfrmRun::FormActivate()
     m_photos->start(files, grid(cells).cellSize(), m_activity.photoSize);
 
     syncTags();
+    // The animation player starts now, unseen, so the stops only load the movie.
+    warmUpMagicPlayer(this, m_activity.movie);
     activateWindow();
     setFocus();
     MessageBox::information(this, DrawTexts::hintCaption(), DrawTexts::helpText());
@@ -478,6 +481,8 @@ void TfrmRun::stop()
     }
     // The winners are in the database already; the main window knows at once.
     mirrorRunState(r.runState, QString());
+    // The animation loads, unseen, while the music starts and the screen settles.
+    prepareMagic(m_activity.movie, this);
     if (r.redrawn)
         ShowScreen(r.winners);
     syncTags();
