@@ -2,6 +2,8 @@
 
 #include <QtMath>
 
+#include <lzma.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,7 +20,9 @@ enum TagCode {
     RemoveObject2 = 28,
     DefineShape3 = 32,
     DefineBitsLossless2 = 36,
+    DefineEditText = 37,
     DefineSprite = 39,
+    DefineFont2 = 48,
     FileAttributes = 69,
 };
 
@@ -471,6 +475,44 @@ int Movie::defineGroup(const QList<Part> &parts)
     return id;
 }
 
+int Movie::defineDeviceFont(const QString &name)
+{
+    const int id = nextId();
+    const QByteArray utf8 = name.toUtf8();
+    QByteArray b;
+    putU16(b, quint32(id));
+    putU8(b, 0x04); // wide codes, no glyph outlines
+    putU8(b, 0);    // no language
+    putU8(b, int(utf8.size()));
+    b += utf8;
+    putU16(b, 0); // no glyphs
+    putU16(b, 2); // the code table starts right after this offset, and is empty
+    m_tags += tag(DefineFont2, b);
+    return id;
+}
+
+int Movie::defineText(const QRectF &bounds, int fontId, double height, const QColor &color, const QString &text)
+{
+    const int id = nextId();
+    QByteArray b;
+    putU16(b, quint32(id));
+    putRect(b, twips(bounds.left()), twips(bounds.right()), twips(bounds.top()), twips(bounds.bottom()));
+    putU8(b, 0x80 | 0x08 | 0x04 | 0x01); // text, read-only, colour, font
+    putU8(b, 0x20 | 0x10);               // layout, not selectable; no outlines: the device font draws
+    putU16(b, quint32(fontId));
+    putU16(b, quint32(twips(height)));
+    putRgba(b, color);
+    putU8(b, 2);  // centred
+    putU16(b, 0); // left margin
+    putU16(b, 0); // right margin
+    putU16(b, 0); // indent
+    putU16(b, 0); // leading
+    putString(b, QString());
+    putString(b, text);
+    m_tags += tag(DefineEditText, b);
+    return id;
+}
+
 QByteArray Movie::placeBody(int depth, int character, const Transform *at, const Tint *tint, bool move)
 {
     QByteArray b;
@@ -542,7 +584,7 @@ void Movie::showFrame()
     ++m_frames;
 }
 
-QByteArray Movie::finish()
+QByteArray Movie::finish(Packing packing)
 {
     flushActions();
     QByteArray body;
@@ -563,7 +605,40 @@ QByteArray Movie::finish()
     QByteArray file("FWS");
     putU8(file, SwfVersion);
     putU32(file, quint32(8 + body.size()));
-    return file + body;
+    return pack(file + body, packing);
+}
+
+QByteArray pack(const QByteArray &plain, Packing packing)
+{
+    if (packing == Packing::Plain || plain.size() < 8)
+        return plain;
+    const QByteArray header = plain.left(8);
+    const QByteArray body = plain.mid(8);
+    if (packing == Packing::Zlib)
+        return "CWS" + header.mid(3) + qCompress(body, 9).mid(4); // a plain zlib stream
+    // LZMA: the ".lzma" encoder writes the properties (5 bytes) and the unpacked length (8 bytes)
+    // before the data; a movie keeps the properties, preceded by the packed length.
+    lzma_options_lzma options;
+    lzma_lzma_preset(&options, 6);
+    lzma_stream z = LZMA_STREAM_INIT;
+    if (lzma_alone_encoder(&z, &options) != LZMA_OK)
+        return QByteArray();
+    QByteArray out(int(lzma_stream_buffer_bound(size_t(body.size()))) + 64, Qt::Uninitialized);
+    z.next_in = reinterpret_cast<const uint8_t *>(body.constData());
+    z.avail_in = size_t(body.size());
+    z.next_out = reinterpret_cast<uint8_t *>(out.data());
+    z.avail_out = size_t(out.size());
+    const lzma_ret rc = lzma_code(&z, LZMA_FINISH);
+    const qsizetype written = out.size() - qsizetype(z.avail_out);
+    lzma_end(&z);
+    if (rc != LZMA_STREAM_END)
+        return QByteArray();
+    const QByteArray alone = out.left(written);
+    QByteArray file = "ZWS" + header.mid(3);
+    putU32(file, quint32(alone.size() - 13));
+    file += alone.mid(0, 5);
+    file += alone.mid(13);
+    return file;
 }
 
 } // namespace swf

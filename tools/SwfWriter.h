@@ -1,10 +1,11 @@
 #pragma once
 
-// A small writer of uncompressed SWF movies: vector shapes (solid and gradient fills), bitmaps,
-// static groups, frames of placements and the one action the winning animations need.
+// A small writer of SWF movies: vector shapes (solid and gradient fills), bitmaps, static
+// groups, text fields drawn with the player's own fonts, frames of placements and the one action
+// the winning animations need; written plain or packed with zlib or LZMA.
 //
 // Coordinates are given in pixels and stored in twips (1/20 pixel). Only what the animations of
-// this program use is written; nothing here reads SWF.
+// this program and its tests use is written; nothing here reads SWF.
 
 #include <QBrush>
 #include <QByteArray>
@@ -78,6 +79,12 @@ struct Fill
     }
 };
 
+/// How the body of a movie file is stored: plain ("FWS"), zlib ("CWS") or LZMA ("ZWS").
+enum class Packing { Plain, Zlib, Lzma };
+
+/// The plain movie file `plain` stored with `packing`; the header keeps the unpacked length.
+QByteArray pack(const QByteArray &plain, Packing packing);
+
 /// One movie under construction. Define characters, then place, move and remove them frame by
 /// frame; finish() returns the file.
 class Movie
@@ -97,6 +104,11 @@ public:
         Transform at;
     };
     int defineGroup(const QList<Part> &parts);
+    /// A font known by name only: the player draws its texts with a font of its own.
+    int defineDeviceFont(const QString &name);
+    /// A read-only text field showing `text` centred in `bounds` (pixels, relative to where it is
+    /// placed), drawn with the device font `fontId` at `height` pixels in `color`.
+    int defineText(const QRectF &bounds, int fontId, double height, const QColor &color, const QString &text);
 
     void place(int depth, int character, const Transform &at, const Tint &tint = Tint());
     void move(int depth, const Transform &at, const Tint &tint = Tint());
@@ -107,7 +119,7 @@ public:
     void showFrame();
 
     int frameCount() const { return m_frames; }
-    QByteArray finish();
+    QByteArray finish(Packing packing = Packing::Plain);
 
 private:
     static QByteArray tag(int code, const QByteArray &body);

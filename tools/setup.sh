@@ -23,6 +23,10 @@ DEB_PACKAGES=(
   gstreamer1.0-tools lame
   libxcb1-dev
   poppler-utils
+  zlib1g-dev liblzma-dev
+  qt6-translations-l10n
+  python3 python3-fonttools
+  xcompmgr
 )
 
 # Node.js may come from elsewhere with its own npm; Debian's npm conflicts with such a nodejs.

@@ -5,6 +5,7 @@
 #include "shell/AppWindows.h"
 #include "shell/Fonts.h"
 #include "startup/AppInfo.h"
+#include "startup/QtTranslations.h"
 #include "startup/Startup.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     ld::AppInfo::setTitle(ld::AppInfo::AppTitle);
     QApplication::setApplicationDisplayName(QString());
     ld::AppDir::set(QCoreApplication::applicationDirPath());
+    ld::QtTranslations::install();
     ld::gui::Fonts::install();
 
     ld::Startup startup;

@@ -125,7 +125,9 @@ void PcmLoopSource::run()
             // Until it is played, a piece opened ahead decodes only what starts it.
             auto freeFrames = [&] {
                 const qint64 ahead = m_decision == Decision::Undecided ? kPrimeFrames : kAheadFrames;
-                return ahead - qint64(m_ringFill) / PcmClip::kBytesPerFrame;
+                // The output may have read part of a frame: the rest of it still takes its room.
+                const qint64 held = (qint64(m_ringFill) + PcmClip::kBytesPerFrame - 1) / PcmClip::kBytesPerFrame;
+                return std::min(ahead - held, ringFreeFrames());
             };
             m_wake.wait(lock, [&] {
                 return m_stop

@@ -25,12 +25,13 @@ const Target kTargets[] = {
     {"inifile", ld::fuzz::iniFile},
     {"versionanswer", ld::fuzz::versionAnswer},
     {"picturecheck", ld::fuzz::pictureCheck},
+    {"moviecheck", ld::fuzz::movieCheck},
 };
 
 /// Bytes that mean something to the readers, so that mutations reach their branches.
 const QByteArray kTokens[] = {",", "\"", "\"\"", "[", "]", "=", "\r\n", "\n", "\r", ";", "\xEF\xBB\xBF", "-2147483648",
     "2147483647", "\xFF\xD8", "\xFF\xD9", "\xFF\xDA\x00\x02", "GIF89a", "\x21\xF9", "\x2C", "\x00", ".jpg", "D:\\",
-    "王总", "[kestra]", "ignoreupdate"};
+    "王总", "[kestra]", "ignoreupdate", "FWS", "CWS", "ZWS", "\x78\x9C", "\x5D\x00\x00"};
 
 QByteArray mutate(QByteArray bytes, std::mt19937_64 &gen)
 {

@@ -35,6 +35,8 @@ private slots:
     void gbkLinesWritten();
     void iniFileRules();
     void iniFileWritesThrough();
+    void iniFileKeepsItsEncoding_data();
+    void iniFileKeepsItsEncoding();
 };
 
 void TestPlatform::namedMutexInProcess()
@@ -258,6 +260,29 @@ void TestPlatform::iniFileWritesThrough()
     QVERIFY(readAll(path).endsWith("[\xD0\xC2]\r\nk=\xD6\xB5\r\n"));
     IniFile reread(path);
     QCOMPARE(reread.value(QStringLiteral("新"), QStringLiteral("k")), QStringLiteral("值"));
+}
+
+void TestPlatform::iniFileKeepsItsEncoding_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after"); ///< once the key 新=值 is added
+    QTest::newRow("gbk stays gbk") << QByteArray("[movie]\r\n\xB4\xD3\xCC\xEC=3000\r\n")
+                                   << QByteArray("[movie]\r\n\xB4\xD3\xCC\xEC=3000\r\n\xD0\xC2=\xD6\xB5\r\n");
+    QTest::newRow("utf-8 stays utf-8") << QByteArray("[movie]\r\n从天=3000\r\n")
+                                       << QByteArray("[movie]\r\n从天=3000\r\n新=值\r\n");
+    QTest::newRow("plain ascii becomes gbk")
+        << QByteArray("[movie]\r\na=1\r\n") << QByteArray("[movie]\r\na=1\r\n\xD0\xC2=\xD6\xB5\r\n");
+}
+
+void TestPlatform::iniFileKeepsItsEncoding()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    TempAppDir dir(false);
+    const QString path = dir.file(QStringLiteral("movetime.ini"));
+    QVERIFY(writeAll(path, before));
+    QVERIFY(IniFile(path).setValue(QStringLiteral("movie"), QStringLiteral("新"), QStringLiteral("值")));
+    QCOMPARE(readAll(path), after);
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

@@ -1,3 +1,4 @@
+#include "TestMovies.h"
 #include "TestSupport.h"
 #include "activity/RehearsalCheck.h"
 #include "photos/Candidates.h"
@@ -131,9 +132,11 @@ void TestRehearsalCheck::movie_data()
     QTest::addColumn<QByteArray>("bytes"); // of Magic/烟花.swf, "-" for none
     QTest::addColumn<QString>("problem");
     QTest::newRow("none") << QString() << QByteArray("-") << QString();
-    QTest::newRow("flash") << "烟花" << QByteArray("FWS\x0a\x10\x00\x00\x00", 8) << QString();
-    QTest::newRow("compressed flash") << "烟花" << QByteArray("CWS\x0a\x10\x00\x00\x00", 8) << QString();
-    QTest::newRow("lzma flash") << "烟花" << QByteArray("ZWS\x0d\x10\x00\x00\x00", 8) << QString();
+    QTest::newRow("flash") << "烟花" << testMovie() << QString();
+    QTest::newRow("compressed flash") << "烟花" << testMovie(24, swf::Packing::Zlib) << QString();
+    QTest::newRow("lzma flash") << "烟花" << testMovie(24, swf::Packing::Lzma) << QString();
+    const QByteArray packed = testMovie(24, swf::Packing::Zlib);
+    QTest::newRow("damaged flash") << "烟花" << packed.left(packed.size() / 2) << "压缩的动画数据已损坏，无法解压";
     QTest::newRow("missing") << "烟花" << QByteArray("-") << "动画文件夹 Magic 中没有这个动画（烟花.swf）";
     QTest::newRow("a picture renamed") << "烟花" << encoded("PNG") << "不是 Flash 动画文件";
     QTest::newRow("empty") << "烟花" << QByteArray() << "文件是空的";

@@ -141,6 +141,7 @@ private slots:
     void playedOnceEndsAfterItsTail();
     void streamedLoopWrapsWithoutGap_data();
     void streamedLoopWrapsWithoutGap();
+    void fullBufferTakesPartFrameReads();
     void streamedPieceWaitsForTheLoopDecision();
     void limiterKeepsUnderFullScale_data();
     void limiterKeepsUnderFullScale();
@@ -292,6 +293,39 @@ void TestSound::streamedLoopWrapsWithoutGap()
         QCOMPARE(opened.load(), 1);
     else
         QVERIFY2(opened.load() >= 3 && opened.load() <= 4, qPrintable(QString::number(opened.load())));
+}
+
+void TestSound::fullBufferTakesPartFrameReads()
+{
+    // The output reads any number of bytes, so a read may end inside a frame. With the buffer full,
+    // the worker must not count what is left of that frame as room and write over it.
+    const qint64 body = PcmLoopSource::kWholePieceFrames + 1000;
+    PcmLoopSource source([body](const CancelFlag &) { return std::make_unique<NumberedStream>(body, 0); });
+    QVERIFY(source.waitUntilOpened(10000));
+    source.setLoop(true);
+    const qint64 full = PcmLoopSource::kAheadFrames * PcmClip::kBytesPerFrame;
+    // The worker tops the buffer up a chunk of 4096 frames at a time, as long as a chunk fits.
+    const auto settled = [&source] {
+        qint64 before = -1;
+        for (qint64 now = source.bytesAvailable(); now != before; now = source.bytesAvailable()) {
+            before = now;
+            QTest::qWait(300);
+        }
+        return before - PcmClip::kBytesPerFrame; // what the buffer holds
+    };
+    const qint64 free = full - settled();
+    QVERIFY(free >= 0 && free < 4096 * PcmClip::kBytesPerFrame);
+
+    // Read so that three bytes short of a chunk are free: the last frame read only in part.
+    const qint64 chunk = 4096 * PcmClip::kBytesPerFrame;
+    QByteArray out = source.read(chunk - 3 - free);
+    settled();
+    out += readFrames(source, PcmLoopSource::kAheadFrames, 4093);
+    const QVector<qint16> s = samplesOf(out.left(out.size() / 4 * 4));
+    for (qint64 k = 0; k < s.size() / 2; ++k) {
+        if (s[2 * k] != numbered(k) || s[2 * k + 1] != -numbered(k))
+            QFAIL(qPrintable(QStringLiteral("frame %1 is (%2, %3)").arg(k).arg(s[2 * k]).arg(s[2 * k + 1])));
+    }
 }
 
 void TestSound::streamedPieceWaitsForTheLoopDecision()

@@ -6,6 +6,7 @@
 
 #include "activity/FontDescriptor.h"
 #include "draw/PresetWinners.h"
+#include "magic/MovieCheck.h"
 #include "photos/CandidateIndex.h"
 #include "photos/PictureCheck.h"
 #include "platform/IniFile.h"
@@ -105,6 +106,21 @@ inline int pictureCheck(const uint8_t *data, size_t size)
     const QByteArray bytes = bytesOf(data, size);
     if (PictureCheck::isWhole(bytes))
         check(PictureCheck::isWhole(bytes + QByteArray("\xFF\x00trailing", 10)), "data after a whole picture");
+    return 0;
+}
+
+/// A movie file from anywhere: the check reads nothing beyond its end, says the same of the same
+/// bytes, and what follows a good movie does not make it less good.
+inline int movieCheck(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = bytesOf(data, size);
+    const MovieCheck::Result r = MovieCheck::checkBytes(bytes);
+    check(MovieCheck::checkBytes(bytes).verdict == r.verdict, "two verdicts on the same bytes");
+    check(r.ok() == MovieCheck::reason(r).isEmpty(), "a refusal without a reason");
+    if (r.ok()) {
+        check(r.length <= MovieCheck::MaxLength, "a movie longer than the bound");
+        check(MovieCheck::checkBytes(bytes + QByteArray(16, '\x5A')).ok(), "bytes after a good movie");
+    }
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // the draw screen grow with the display it is on, the operator's own fonts keep their sizes; the
 // draw opens on the display chosen in the main window, its boxes and animation with it.
 
+#include "TestMovies.h"
 #include "TestSupport.h"
 #include "activity/FontDescriptor.h"
 #include "dialogs/MessageBox.h"
@@ -161,7 +162,7 @@ void TestDrawScreen::drawOnTheChosenDisplay()
     for (const QString &name : built.entryList(QDir::Files))
         QVERIFY(QFile::copy(built.filePath(name), dir.file(QStringLiteral("testimg/")) + name));
     QVERIFY(QDir().mkpath(dir.file(QStringLiteral("Magic"))));
-    QVERIFY(writeAll(dir.file(QStringLiteral("Magic/从天而降.swf")), "FWS"));
+    QVERIFY(writeAll(dir.file(QStringLiteral("Magic/从天而降.swf")), testMovie()));
     QVERIFY(writeAll(
         dir.file(QStringLiteral("Magic/movetime.ini")), QStringLiteral("[movie]\r\n从天而降=20\r\n").toUtf8()));
     QVERIFY(AppWindows::createAll());

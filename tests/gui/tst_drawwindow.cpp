@@ -4,6 +4,7 @@
 #include "FakeSoundPlayer.h"
 #include "GuiTestMain.h"
 #include "SoundFiles.h"
+#include "TestMovies.h"
 #include "TestSupport.h"
 #include "dialogs/MessageBox.h"
 #include "draw/DrawTexts.h"
@@ -13,6 +14,7 @@
 #include "drawwindow/TfrmRun.h"
 #include "drawwindow/WinnersList.h"
 #include "magicwindows/MagicView.h"
+#include "magicwindows/PlayMagic.h"
 #include "mainwindow/TfrmWin.h"
 #include "photos/PhotoCache.h"
 #include "platform/AppDir.h"
@@ -41,18 +43,16 @@ using namespace ld::test;
 
 namespace {
 
-int g_animations = 0; ///< animation windows opened (each makes one stand-in view)
+int g_animations = 0; ///< animations shown (each loads its page into a stand-in view)
 
 class StandInView : public MagicView
 {
 public:
     explicit StandInView(QWidget *parent)
         : m_widget(new QWidget(parent))
-    {
-        ++g_animations;
-    }
+    { }
     QWidget *widget() override { return m_widget; }
-    void load(const QString &) override { }
+    void load(const QString &) override { ++g_animations; }
     void reload() override { }
 
 private:
@@ -240,7 +240,7 @@ void TestDrawWindow::init()
 
     // A short animation, the music files and the pictures beside the program.
     QVERIFY(QDir().mkpath(m_dir->file(QStringLiteral("Magic"))));
-    QVERIFY(writeAll(m_dir->file(QStringLiteral("Magic/cheer.swf")), "FWS"));
+    QVERIFY(writeAll(m_dir->file(QStringLiteral("Magic/cheer.swf")), testMovie()));
     QVERIFY(writeAll(m_dir->file(QStringLiteral("Magic/movetime.ini")), "[movie]\r\ncheer=20\r\n"));
     // Music files begin as WAV files do, so the check before the draw passes them.
     const QByteArray wav("RIFF\x24\x00\x00\x00WAVEfmt ", 16);
@@ -333,6 +333,8 @@ void TestDrawWindow::fullSmallDraw()
                 m_run->QDialog::done(0);
         });
         QTRY_VERIFY(m_run->isSetUp());
+        // The animation player is kept ready from the opening on.
+        QVERIFY(isMagicPlayerWarm(m_run));
         const int keys[]
             = {Qt::Key_Space, Qt::Key_Return, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Space, Qt::Key_Enter};
         for (int i = 0; i < 6; i += 2) {
@@ -349,6 +351,7 @@ void TestDrawWindow::fullSmallDraw()
     });
     m_win->findChild<QPushButton *>(QStringLiteral("btnStart"))->click();
     QVERIFY(driven);
+    QVERIFY(!isMagicPlayerWarm(m_run)); // and let go at the closing
 
     // Two cells, then the one still due, then the next class with its one cell.
     QCOMPARE(shownAtStop.size(), 3);

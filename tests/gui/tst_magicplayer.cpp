@@ -1,22 +1,99 @@
-// Plays a shipped animation in the real player window: the browser, the Flash player and the
-// movie's closing command, end to end.
+// Plays animations in the real player window: the browser, the Flash player, the movie's
+// closing command, the play time counted from the first frame, Chinese text in the player's own
+// fonts, movies the player cannot show, and the look where windows cannot be see-through.
 
+#include "TestMovies.h"
 #include "TestSupport.h"
+#include "magic/MagicLog.h"
 #include "magicwindows/MagicView.h"
+#include "magicwindows/PlayMagic.h"
+#include "magicwindows/ScreenBackdrop.h"
 #include "magicwindows/TfrmMagic.h"
 #include "platform/AppDir.h"
+#include "platform/TextCodec.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QWebEngineView>
 #include <QtTest>
+
+#include <functional>
 
 using namespace ld;
 using namespace ld::gui;
 using namespace ld::test;
+
+namespace {
+
+// An application folder with the Flash player, its font and the movie `name`.
+struct Folder
+{
+    explicit Folder(const QString &name, const QByteArray &movie, int playTimeMs)
+    {
+        QFile::link(builtAppDir() + QStringLiteral("/ruffle"), dir.file(QStringLiteral("ruffle")));
+        if (QFileInfo::exists(builtAppDir() + QStringLiteral("/fonts")))
+            QFile::link(builtAppDir() + QStringLiteral("/fonts"), dir.file(QStringLiteral("fonts")));
+        QDir().mkpath(dir.file(QStringLiteral("Magic")));
+        writeAll(dir.file(QStringLiteral("Magic/")) + name + QStringLiteral(".swf"), movie);
+        writeAll(dir.file(QStringLiteral("Magic/movetime.ini")),
+            TextCodec::toGbk(QStringLiteral("[movie]\r\n%1=%2\r\n").arg(name).arg(playTimeMs)));
+    }
+    TempAppDir dir{false};
+};
+
+QTimer *closingTimer(QWidget *w)
+{
+    return w->findChild<QTimer *>(QStringLiteral("Timer1"));
+}
+
+// Pixels of `image` that are drawn (not see-through), and of those, the ones close to `colour`.
+struct Count
+{
+    int opaque = 0;
+    int like = 0;
+};
+Count count(const QImage &image, QColor colour = QColor())
+{
+    Count c;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAlpha(p) < 200)
+                continue;
+            ++c.opaque;
+            if (colour.isValid() && qAbs(qRed(p) - colour.red()) < 60 && qAbs(qGreen(p) - colour.green()) < 60
+                && qAbs(qBlue(p) - colour.blue()) < 60)
+                ++c.like;
+        }
+    }
+    return c;
+}
+
+// Runs `action` once a player window shows, inside its modal loop.
+void whenShown(std::function<void(TfrmMagic *)> action)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, action] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *player = qobject_cast<TfrmMagic *>(w); player && player->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                action(player);
+                return;
+            }
+        }
+    });
+    poll->start(5);
+}
+
+} // namespace
 
 class TestMagicPlayer : public QObject
 {
@@ -24,9 +101,15 @@ class TestMagicPlayer : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void playsAnimationUntilItsClosingCommand();
-    void damagedMovieStillCloses_data();
-    void damagedMovieStillCloses();
+    void playTimeCountsFromTheFirstFrame();
+    void chineseTextInThePlayersFont();
+    void movieThePlayerCannotShowNeverShows_data();
+    void movieThePlayerCannotShowNeverShows();
+    void playerKeptReadyPlaysEveryStop();
+    void backdropWhereWindowsCannotBeSeeThrough();
+    void compositorFound();
 
 private:
     QVariant evaluate(QWebEngineView *view, const QString &script);
@@ -36,6 +119,12 @@ void TestMagicPlayer::initTestCase()
 {
     QVERIFY2(QFile::exists(builtAppDir() + QStringLiteral("/ruffle/ruffle.js")),
         "the Flash player is missing from the ready-to-run folder (tools/setup.sh installs it)");
+}
+
+void TestMagicPlayer::init()
+{
+    // The grabs below tell the movie from its surroundings by transparency.
+    ScreenBackdrop::setTranslucencyOverride(true);
 }
 
 QVariant TestMagicPlayer::evaluate(QWebEngineView *view, const QString &script)
@@ -54,17 +143,10 @@ QVariant TestMagicPlayer::evaluate(QWebEngineView *view, const QString &script)
 
 void TestMagicPlayer::playsAnimationUntilItsClosingCommand()
 {
-    TempAppDir dir(false);
-    QVERIFY(QFile::link(builtAppDir() + QStringLiteral("/ruffle"), dir.file(QStringLiteral("ruffle"))));
-    QVERIFY(QDir().mkpath(dir.file(QStringLiteral("Magic"))));
-    const QString name = QStringLiteral("从天而降");
-    QVERIFY(QFile::copy(builtAppDir() + QStringLiteral("/Magic/") + name + QStringLiteral(".swf"),
-        dir.file(QStringLiteral("Magic/")) + name + QStringLiteral(".swf")));
+    Folder folder(QStringLiteral("从天而降"), readAll(builtAppDir() + QStringLiteral("/Magic/从天而降.swf")), 0);
     // No closing timer: the window stays after the movie has gone.
-    QVERIFY(writeAll(dir.file(QStringLiteral("Magic/movetime.ini")), "[movie]\r\n" + name.toUtf8() + "=0\r\n"));
-
     TfrmMagic w;
-    w.setMagicName(name);
+    w.setMagicName(QStringLiteral("从天而降"));
     w.show();
     auto *view = w.findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
     QVERIFY(view);
@@ -72,18 +154,9 @@ void TestMagicPlayer::playsAnimationUntilItsClosingCommand()
     QTRY_VERIFY_WITH_TIMEOUT(
         evaluate(view, QStringLiteral("!!document.querySelector('#V1 ruffle-object')")).toBool(), 20000);
     // ... and draws the movie, with nothing around its drawing.
-    int opaque = 0, clear = 0;
-    auto count = [&] {
-        const QImage img = w.grab().toImage();
-        opaque = clear = 0;
-        for (int y = 0; y < img.height(); y += 2) {
-            for (int x = 0; x < img.width(); x += 2)
-                ++(qAlpha(img.pixel(x, y)) > 0 ? opaque : clear);
-        }
-        return opaque;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(count() > 200, 20000);
-    QVERIFY2(clear > opaque, "the surroundings of the drawing must be see-through");
+    Count c;
+    QTRY_VERIFY_WITH_TIMEOUT((c = count(w.grab().toImage())).opaque > 800, 20000);
+    QVERIFY2(c.opaque < 400 * 400 / 2, "the surroundings of the drawing must be see-through");
     // A right click on the movie opens the window's own menu, not the browser's.
     QWidget *inner = view->focusProxy();
     QVERIFY(inner);
@@ -96,34 +169,177 @@ void TestMagicPlayer::playsAnimationUntilItsClosingCommand()
     QTRY_COMPARE_WITH_TIMEOUT(
         evaluate(view, QStringLiteral("document.getElementById('V1').innerHTML")).toString(), QString(), 20000);
     QVERIFY(w.isVisible());
+    // "重新播放动画" brings it back from its beginning.
+    w.findChild<QAction *>(QStringLiteral("N82"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        evaluate(view, QStringLiteral("!!document.querySelector('#V1 ruffle-object')")).toBool(), 20000);
     w.findChild<QAction *>(QStringLiteral("N81"))->trigger();
-    QVERIFY(!w.isVisible());
+    QTRY_VERIFY(!w.isVisible());
 }
 
-void TestMagicPlayer::damagedMovieStillCloses_data()
+void TestMagicPlayer::playTimeCountsFromTheFirstFrame()
 {
-    QTest::addColumn<int>("keep"); // bytes of the shipped movie kept, -1: none at all
-    QTest::newRow("cut short") << 300;
-    QTest::newRow("empty file") << 0;
+    Folder folder(QStringLiteral("party"), testMovie(240, swf::Packing::Zlib, false), 1500);
+    TfrmMagic w;
+    w.setMagicName(QStringLiteral("party"));
+    QElapsedTimer clock;
+    clock.start();
+    w.show();
+    // The closing timer waits for the movie's first frame, which is on screen when it starts.
+    qint64 frameAt = -1;
+    while (frameAt < 0 && clock.elapsed() < 20000) {
+        QTest::qWait(2);
+        if (closingTimer(&w)->isActive())
+            frameAt = clock.elapsed();
+    }
+    QVERIFY2(frameAt >= 0, "the first frame never came");
+    QTRY_VERIFY_WITH_TIMEOUT(count(w.grab().toImage(), QColor(200, 30, 30)).like > 1000, 500);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 10000);
+    const qint64 shownFor = clock.elapsed() - frameAt;
+    QVERIFY2(shownFor >= 1450, qPrintable(QStringLiteral("closed %1 ms after the first frame").arg(shownFor)));
 }
 
-void TestMagicPlayer::damagedMovieStillCloses()
+void TestMagicPlayer::chineseTextInThePlayersFont()
 {
-    QFETCH(int, keep);
-    TempAppDir dir(false);
-    QVERIFY(QFile::link(builtAppDir() + QStringLiteral("/ruffle"), dir.file(QStringLiteral("ruffle"))));
-    QVERIFY(QDir().mkpath(dir.file(QStringLiteral("Magic"))));
-    const QByteArray movie = readAll(builtAppDir() + QStringLiteral("/Magic/从天而降.swf"));
-    QVERIFY(movie.size() > keep);
-    QVERIFY(writeAll(dir.file(QStringLiteral("Magic/broken.swf")), movie.left(keep)));
-    QVERIFY(writeAll(dir.file(QStringLiteral("Magic/movetime.ini")), "[movie]\r\nbroken=1500\r\n"));
+    Folder folder(
+        QStringLiteral("恭喜"), deviceTextMovie(QStringLiteral("恭喜发财"), QStringLiteral("_sans"), 80), 20000);
+    TfrmMagic w;
+    w.setMagicName(QStringLiteral("恭喜"));
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(closingTimer(&w)->isActive(), 20000);
+    // Four characters of 80 pixels in dark red: thousands of pixels, where a missing font draws none.
+    Count c;
+    QTRY_VERIFY_WITH_TIMEOUT((c = count(w.grab().toImage(), QColor(160, 0, 0))).like > 3000, 10000);
+    if (qEnvironmentVariableIsSet("LUCKYDRAW_TEST_SHOTS"))
+        w.grab().save(qEnvironmentVariable("LUCKYDRAW_TEST_SHOTS") + QStringLiteral("/device-text.png"));
+    w.findChild<QAction *>(QStringLiteral("N81"))->trigger();
+    QTRY_VERIFY(!w.isVisible());
+}
 
-    // The Flash player cannot play it; the window still closes by its timer and the draw goes on.
+void TestMagicPlayer::movieThePlayerCannotShowNeverShows_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray movie = testMovie(48, swf::Packing::Zlib);
+    QTest::newRow("damaged body") << movie.left(8) + QByteArray(2000, '\x5A');
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("renamed picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + QByteArray(200, 'p');
+    QTest::newRow("web page") << QByteArray("<html><body><h1>404 Not Found</h1></body></html>");
+}
+
+void TestMagicPlayer::movieThePlayerCannotShowNeverShows()
+{
+    QFETCH(QByteArray, bytes);
+    Folder folder(QStringLiteral("broken"), bytes, 20000);
+    // Played without the check PlayMagic makes first, so the Flash player itself meets the file.
     TfrmMagic w;
     w.setMagicName(QStringLiteral("broken"));
+    QElapsedTimer clock;
+    clock.start();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 20000);
+    int mostDrawn = 0;
+    while (w.isVisible() && clock.elapsed() < TfrmMagic::StartLimitMs + 5000) {
+        mostDrawn = qMax(mostDrawn, count(w.grab().toImage()).opaque);
+        QTest::qWait(20);
+    }
+    // Closed long before its play time, without a panel of the player ever showing; logged.
+    QVERIFY(!w.isVisible());
+    QVERIFY2(mostDrawn < 100, qPrintable(QStringLiteral("%1 pixels were drawn").arg(mostDrawn)));
+    QVERIFY(clock.elapsed() < 20000);
+    const QString log = TextCodec::fromGbk(readAll(MagicLog::path()));
+    QVERIFY2(log.contains(QStringLiteral("broken")), qPrintable(log));
+
+    // PlayMagic does not even open the window for it.
+    QVERIFY(QFile::remove(MagicLog::path()));
+    PlayMagic(QStringLiteral("broken"));
+    QVERIFY(TextCodec::fromGbk(readAll(MagicLog::path())).contains(QStringLiteral("broken")));
+}
+
+void TestMagicPlayer::playerKeptReadyPlaysEveryStop()
+{
+    Folder folder(QStringLiteral("party"), testMovie(240, swf::Packing::Zlib, false), 400);
+    QWidget drawWindow;
+    drawWindow.resize(800, 600);
+    drawWindow.show();
+    warmUpMagicPlayer(&drawWindow, QStringLiteral("party"));
+    QTRY_VERIFY_WITH_TIMEOUT(isMagicPlayerReady(&drawWindow), 20000);
+    for (int stop = 0; stop < 2; ++stop) {
+        prepareMagic(QStringLiteral("party"), &drawWindow);
+        int drawn = 0;
+        bool closedByItsTimer = false;
+        whenShown([&](TfrmMagic *w) {
+            QTRY_VERIFY_WITH_TIMEOUT(closingTimer(w)->isActive(), 10000);
+            drawn = count(w->grab().toImage(), QColor(200, 30, 30)).like;
+            closedByItsTimer = true;
+        });
+        PlayMagic(QStringLiteral("party"), &drawWindow);
+        QVERIFY(closedByItsTimer);
+        QVERIFY2(drawn > 1000, qPrintable(QStringLiteral("stop %1: %2 pixels of the movie").arg(stop).arg(drawn)));
+    }
+    QCOMPARE(drawWindow.findChildren<TfrmMagic *>().size(), 1);
+    releaseMagicPlayer(&drawWindow);
+    QVERIFY(drawWindow.findChildren<TfrmMagic *>().isEmpty());
+}
+
+void TestMagicPlayer::backdropWhereWindowsCannotBeSeeThrough()
+{
+    Folder folder(QStringLiteral("party"), testMovie(240, swf::Packing::Zlib, false), 20000);
+    // The draw window under the player, in one green.
+    QWidget drawWindow;
+    drawWindow.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    drawWindow.setAutoFillBackground(true);
+    QPalette pal = drawWindow.palette();
+    pal.setColor(QPalette::Window, QColor(0, 160, 0));
+    drawWindow.setPalette(pal);
+    drawWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&drawWindow));
+    QTest::qWait(200);
+
+    ScreenBackdrop::setTranslucencyOverride(false);
+    TfrmMagic w(&drawWindow);
+    w.setMagicName(QStringLiteral("party"));
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(closingTimer(&w)->isActive(), 20000);
+    QTest::qWait(200);
+    // The movie's disc over the green of the window below; nothing black, nothing see-through.
+    const QImage shown = w.grab().toImage();
+    const Count green = count(shown, QColor(0, 160, 0));
+    const Count red = count(shown, QColor(200, 30, 30));
+    QCOMPARE(green.opaque, 400 * 400);
+    QVERIFY(red.like > 1000);
+    QVERIFY(green.like + red.like > 400 * 400 * 95 / 100);
+    w.findChild<QAction *>(QStringLiteral("N81"))->trigger();
+    QTRY_VERIFY(!w.isVisible());
+}
+
+void TestMagicPlayer::compositorFound()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs an X server");
+    if (QStandardPaths::findExecutable(QStringLiteral("xcompmgr")).isEmpty())
+        QSKIP("xcompmgr is not installed (tools/setup.sh installs it)");
+    ScreenBackdrop::setTranslucencyOverride(std::nullopt);
+    QVERIFY2(!ScreenBackdrop::translucencyWorks(), "the test's X server runs no compositing manager");
+    QProcess compositor;
+    compositor.start(QStringLiteral("xcompmgr"), {});
+    QVERIFY(compositor.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenBackdrop::translucencyWorks(), 10000);
+    // A player shown now paints nothing of its own under the movie; without the compositor, it
+    // paints what was on screen.
+    Folder folder(QStringLiteral("party"), testMovie(), 20000);
+    TfrmMagic w;
+    w.setMagicName(QStringLiteral("party"));
+    w.show();
+    QVERIFY(w.backdrop().isNull());
+    w.close();
+    QTRY_VERIFY(!w.isVisible());
+    compositor.terminate();
+    QVERIFY(compositor.waitForFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(!ScreenBackdrop::translucencyWorks(), 10000);
+    w.show();
+    QVERIFY(!w.backdrop().isNull());
+    w.close();
+    QTRY_VERIFY(!w.isVisible());
 }
 
 int main(int argc, char **argv)

@@ -2,11 +2,14 @@
 // the browser (the real one is played in tst_magicplayer).
 
 #include "GuiTestMain.h"
+#include "TestMovies.h"
 #include "TestSupport.h"
 #include "dialogs/FileDialog.h"
 #include "dialogs/MessageBox.h"
+#include "magic/MagicLog.h"
 #include "magicwindows/MagicView.h"
 #include "magicwindows/PlayMagic.h"
+#include "magicwindows/ScreenBackdrop.h"
 #include "magicwindows/TfrmImp.h"
 #include "magicwindows/TfrmMagic.h"
 #include "magicwindows/TfrmMagicset.h"
@@ -15,9 +18,11 @@
 #include "platform/TextCodec.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -38,10 +43,23 @@ struct ViewLog
     int created = 0;
     int loads = 0;
     int reloads = 0;
+    int clears = 0;
+    int preloads = 0;
+    int starts = 0;
+    QElapsedTimer sinceFirstFrame; ///< started when a view reported its first frame
     QByteArray pageAtLoad;
     QList<Qt::MouseButton> pressesReceived;
 };
 ViewLog g_log;
+
+// How the stand-in browsers behave: like a browser that tells when the movie's first frame is
+// drawn (`framesAfterMs` after a load; -1: a view that tells nothing), or that the player failed.
+struct ViewBehaviour
+{
+    int framesAfterMs = -1;
+    QString failure;
+};
+ViewBehaviour g_behaviour;
 
 class FakeBrowser : public QWidget
 {
@@ -61,15 +79,58 @@ public:
         ++g_log.created;
     }
     QWidget *widget() override { return m_widget; }
+    bool reportsFrames() const override { return g_behaviour.framesAfterMs >= 0; }
     void load(const QString &pageFile) override
     {
         ++g_log.loads;
         g_log.pageAtLoad = readAll(pageFile);
+        if (!reportsFrames())
+            return;
+        const int load = g_log.loads;
+        QTimer::singleShot(g_behaviour.framesAfterMs, m_widget, [this, load] {
+            if (load != g_log.loads || m_cleared)
+                return;
+            if (!g_behaviour.failure.isEmpty()) {
+                failed(g_behaviour.failure);
+            } else {
+                g_log.sinceFirstFrame.start();
+                firstFrame();
+            }
+        });
+        m_cleared = false;
+    }
+    bool preload(const QString &pageFile) override
+    {
+        ++g_log.preloads;
+        g_log.pageAtLoad = readAll(pageFile);
+        m_held = true;
+        m_cleared = false;
+        return true;
+    }
+    void start() override
+    {
+        if (!m_held)
+            return;
+        m_held = false;
+        ++g_log.starts;
+        QTimer::singleShot(g_behaviour.framesAfterMs, m_widget, [this] {
+            if (!m_cleared)
+                firstFrame();
+        });
     }
     void reload() override { ++g_log.reloads; }
+    void clear() override
+    {
+        ++g_log.clears;
+        m_cleared = true;
+        if (reportsFrames())
+            QTimer::singleShot(0, m_widget, [this] { cleared(); });
+    }
 
 private:
     QWidget *m_widget;
+    bool m_cleared = false;
+    bool m_held = false;
 };
 
 template <typename W>
@@ -99,10 +160,17 @@ void writeTimes(const TempAppDir &dir, const QByteArray &entries)
     QVERIFY(writeAll(dir.file(QStringLiteral("Magic/movetime.ini")), "[movie]\r\n" + entries));
 }
 
-void addMovie(const TempAppDir &dir, const QString &name)
+void addMovie(const TempAppDir &dir, const QString &name, const QByteArray &bytes = testMovie())
 {
     QVERIFY(QDir().mkpath(dir.file(QStringLiteral("Magic"))));
-    QVERIFY(writeAll(dir.file(QStringLiteral("Magic/")) + name + QStringLiteral(".swf"), "FWS"));
+    QVERIFY(writeAll(dir.file(QStringLiteral("Magic/")) + name + QStringLiteral(".swf"), bytes));
+}
+
+QStringList logLines()
+{
+    const QByteArray bytes = readAll(MagicLog::path());
+    return bytes.isEmpty() ? QStringList()
+                           : TextCodec::fromGbk(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
 void click(QWidget *parent, const char *name)
@@ -133,11 +201,20 @@ private slots:
     void oneWindowAtATime();
     void pageWrittenAfreshForEachAnimation();
     void pageWriteFailureStillCloses();
+    void playTimeCountsFromTheFirstFrame();
+    void movieThePlayerCannotShowClosesAtOnce();
+    void noMovieNeverOpensAWindow_data();
+    void noMovieNeverOpensAWindow();
+    void playerKeptReadyForTheDraw();
+    void backdropWhereWindowsCannotBeSeeThrough();
 
     void chooserWithoutSelection();
     void chooserListsPreviewsAndReturnsSelection();
+    void doubleClickBesideTheItems();
     void importDialogValidation_data();
     void importDialogValidation();
+    void importRefusesWhatCannotPlay_data();
+    void importRefusesWhatCannotPlay();
     void importThroughTheChooser();
     void importWithoutFolder();
 
@@ -159,6 +236,8 @@ void TestMagicWindows::initTestCase()
 void TestMagicWindows::init()
 {
     g_log = ViewLog();
+    g_behaviour = ViewBehaviour();
+    ScreenBackdrop::setTranslucencyOverride(true);
     MessageBox::clearHistory();
     FileDialog::clearHistory();
     m_watchdogFired = false;
@@ -404,6 +483,164 @@ void TestMagicWindows::pageWriteFailureStillCloses()
     QCOMPARE(g_log.loads, 0);
 }
 
+void TestMagicWindows::playTimeCountsFromTheFirstFrame()
+{
+    TempAppDir dir(false);
+    addMovie(dir, QStringLiteral("party"));
+    writeTimes(dir, "party=300\r\n");
+    g_behaviour.framesAfterMs = 500; // the player takes its time to draw
+    QElapsedTimer clock;
+    bool armedBeforeTheFrame = true;
+    whenShown(QStringLiteral("frmMagic"), [&](QWidget *w) {
+        auto *timer = w->findChild<QTimer *>(QStringLiteral("Timer1"));
+        QTRY_COMPARE(g_log.loads, 1);
+        armedBeforeTheFrame = timer->isActive();
+        QTRY_VERIFY_WITH_TIMEOUT(timer->isActive(), 5000);
+        QCOMPARE(timer->interval(), 300);
+    });
+    clock.start();
+    PlayMagic(QStringLiteral("party"));
+    QVERIFY2(!armedBeforeTheFrame, "the play time must not run before the first frame");
+    QVERIFY(clock.elapsed() >= 800);
+    // The whole play time after the first frame, not after the window showed.
+    const qint64 shownFor = g_log.sinceFirstFrame.elapsed();
+    QVERIFY2(shownFor >= 300, qPrintable(QStringLiteral("closed %1 ms after the first frame").arg(shownFor)));
+    QCOMPARE(g_log.clears, 1);
+    QVERIFY(logLines().isEmpty());
+}
+
+void TestMagicWindows::movieThePlayerCannotShowClosesAtOnce()
+{
+    TempAppDir dir(false);
+    addMovie(dir, QStringLiteral("party"));
+    writeTimes(dir, "party=15000\r\n");
+    g_behaviour.framesAfterMs = 50;
+    g_behaviour.failure = QStringLiteral("panic");
+    QElapsedTimer clock;
+    clock.start();
+    PlayMagic(QStringLiteral("party"));
+    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY(MessageBox::history().isEmpty());
+    const QStringList lines = logLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(lines.first().contains(QStringLiteral("party")));
+    QVERIFY(lines.first().contains(QStringLiteral("panic")));
+}
+
+void TestMagicWindows::noMovieNeverOpensAWindow_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("renamed picture") << QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11);
+    QTest::newRow("web page") << QByteArray("<html><body>not found</body></html>");
+    QTest::newRow("damaged header") << QByteArray("CWS\x0a\xff\xff\xff\x7f") + QByteArray(64, 'x');
+}
+
+void TestMagicWindows::noMovieNeverOpensAWindow()
+{
+    QFETCH(QByteArray, bytes);
+    TempAppDir dir(false);
+    addMovie(dir, QStringLiteral("party"), bytes);
+    writeTimes(dir, "party=3000\r\n");
+    QWidget owner;
+    warmUpMagicPlayer(&owner, QStringLiteral("party"));
+    QVERIFY(!isMagicPlayerWarm(&owner));
+    PlayMagic(QStringLiteral("party"), &owner);
+    // Nothing reached the audience; the log tells the operator why.
+    QCOMPARE(g_log.created, 0);
+    QVERIFY(MessageBox::history().isEmpty());
+    const QStringList lines = logLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(lines.first().contains(QStringLiteral("party")));
+    QVERIFY(lines.first().contains(QDir::toNativeSeparators(dir.file(QStringLiteral("Magic/party.swf")))));
+}
+
+void TestMagicWindows::playerKeptReadyForTheDraw()
+{
+    TempAppDir dir(false);
+    addMovie(dir, QStringLiteral("party"));
+    writeTimes(dir, "party=50\r\n");
+    g_behaviour.framesAfterMs = 0;
+    QWidget owner;
+    QWidget other;
+    warmUpMagicPlayer(&owner, QStringLiteral("missing"));
+    QVERIFY(!isMagicPlayerWarm(&owner));
+    warmUpMagicPlayer(&owner, QStringLiteral("party"));
+    QVERIFY(isMagicPlayerWarm(&owner));
+    QCOMPARE(g_log.created, 1);
+    QTRY_VERIFY(isMagicPlayerReady(&owner));
+    // Out of sight, the kept player has played the animation once, and emptied its page again.
+    QTRY_COMPARE(g_log.clears, 1);
+    QCOMPARE(g_log.loads, 1);
+    QVERIFY(!player());
+
+    // Every stop plays in the same window. The stop loads its movie held, before the window
+    // shows; the window only starts it. Unprepared, the window loads it itself.
+    for (int stop = 0; stop < 3; ++stop) {
+        prepareMagic(QStringLiteral("party"), &owner);
+        QCOMPARE(g_log.preloads, stop + 1);
+        QVERIFY(!player());
+        PlayMagic(QStringLiteral("party"), &owner);
+        QVERIFY(!isMagicPlaying());
+    }
+    QCOMPARE(g_log.starts, 3);
+    PlayMagic(QStringLiteral("party"), &owner);
+    QCOMPARE(g_log.created, 1);
+    QCOMPARE(g_log.loads, 2);
+    QVERIFY(g_log.pageAtLoad.contains(dir.file(QStringLiteral("Magic/party.swf")).toUtf8()));
+    // Another window gets a window of its own, which goes when it has closed.
+    PlayMagic(QStringLiteral("party"), &other);
+    QCOMPARE(g_log.created, 2);
+    QVERIFY(isMagicPlayerWarm(&owner));
+
+    releaseMagicPlayer(&owner);
+    QVERIFY(!isMagicPlayerWarm(&owner));
+    QVERIFY(owner.findChildren<TfrmMagic *>().isEmpty());
+    PlayMagic(QStringLiteral("party"), &owner);
+    QCOMPARE(g_log.created, 3);
+    QVERIFY(owner.findChildren<TfrmMagic *>().isEmpty());
+}
+
+void TestMagicWindows::backdropWhereWindowsCannotBeSeeThrough()
+{
+    TempAppDir dir(false);
+    // A window under the player: red on the left half of the screen, blue on the right.
+    QWidget below;
+    below.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    below.setAutoFillBackground(true);
+    QPalette pal = below.palette();
+    pal.setColor(QPalette::Window, Qt::blue);
+    below.setPalette(pal);
+    auto *left = new QWidget(&below);
+    left->setAutoFillBackground(true);
+    pal.setColor(QPalette::Window, Qt::red);
+    left->setPalette(pal);
+    left->setGeometry(0, 0, below.width() / 2, below.height());
+    below.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&below));
+
+    ScreenBackdrop::setTranslucencyOverride(false);
+    TfrmMagic w(&below);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // Centred: half over red, half over blue, and the window paints just that.
+    QImage shown = w.grab().toImage();
+    QCOMPARE(QColor(shown.pixel(20, 200)), QColor(Qt::red));
+    QCOMPARE(QColor(shown.pixel(380, 200)), QColor(Qt::blue));
+    QCOMPARE(QColor(shown.pixel(398, 398)), QColor(Qt::blue)); // the strip beside the browser
+    // Dragged onto the blue half, it paints blue.
+    w.move(below.width() - w.width(), 10);
+    QTRY_COMPARE(QColor(w.grab().toImage().pixel(20, 200)), QColor(Qt::blue));
+    w.close();
+
+    // Where windows can be see-through, it paints nothing of its own.
+    ScreenBackdrop::setTranslucencyOverride(true);
+    w.show();
+    QVERIFY(w.backdrop().isNull());
+    QCOMPARE(qAlpha(w.grab().toImage().pixel(20, 200)), 0);
+    w.close();
+}
+
 void TestMagicWindows::chooserWithoutSelection()
 {
     TempAppDir dir(false);
@@ -482,6 +719,63 @@ void TestMagicWindows::chooserListsPreviewsAndReturnsSelection()
     QCOMPARE(list->count(), 3);
 }
 
+void TestMagicWindows::doubleClickBesideTheItems()
+{
+    TempAppDir dir(false);
+    addMovie(dir, QStringLiteral("party"));
+    TfrmMagicset chooser;
+    chooser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+    auto *list = chooser.findChild<QListWidget *>(QStringLiteral("ListView1"));
+    QCOMPARE(list->count(), 1);
+    list->item(0)->setSelected(true);
+    const QPoint empty(list->viewport()->width() - 5, list->viewport()->height() - 5);
+    QVERIFY(!list->itemAt(empty));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, empty);
+    QCOMPARE(MessageBox::history().size(), 1);
+    QCOMPARE(MessageBox::history().first().text, QStringLiteral("请选择中奖动画"));
+    QCOMPARE(MessageBox::history().first().caption, QStringLiteral("提示"));
+    QCOMPARE(g_log.created, 0);
+}
+
+void TestMagicWindows::importRefusesWhatCannotPlay_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("told"); ///< a part of the message
+    QTest::newRow("equals sign") << "a+b=c.swf" << testMovie() << "“=”";
+    QTest::newRow("comment") << ";comment.swf" << testMovie() << "“;”";
+    QTest::newRow("section") << "[www.site.com]烟花.swf" << testMovie() << "“[”";
+    QTest::newRow("leading blank") << " party.swf" << testMovie() << "空格";
+    QTest::newRow("backslash") << "a\\b.swf" << testMovie() << "“\\”";
+    QTest::newRow("beyond gbk") << "烟花🎉.swf" << testMovie() << "GBK";
+    QTest::newRow("empty file") << "party.swf" << QByteArray() << "文件是空的";
+    QTest::newRow("renamed picture") << "party.swf" << QByteArray("\x89PNG\r\n\x1a\n", 8) << "不是 Flash 动画文件";
+}
+
+void TestMagicWindows::importRefusesWhatCannotPlay()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, told);
+    TempAppDir dir(false);
+    QVERIFY(QDir().mkpath(dir.file(QStringLiteral("Magic"))));
+    QVERIFY(writeAll(dir.file(QStringLiteral("Magic/movetime.ini")), "[movie]\r\nold=3000\r\n"));
+    QVERIFY(QDir().mkpath(dir.file(QStringLiteral("in"))));
+    QVERIFY(writeAll(dir.file(QStringLiteral("in/")) + fileName, bytes));
+    TfrmImp dialog;
+    dialog.show();
+    FileDialog::setNextFileName(dir.file(QStringLiteral("in/")) + fileName);
+    click(&dialog, "RzRapidFireButton1");
+    click(&dialog, "RzBitBtn2");
+    // The dialog stays, says why, and nothing reaches the folder or the durations file.
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(MessageBox::history().size(), 1);
+    QCOMPARE(MessageBox::history().first().caption, QStringLiteral("提示"));
+    QVERIFY2(MessageBox::history().first().text.contains(told), qPrintable(MessageBox::history().first().text));
+    QCOMPARE(readAll(dir.file(QStringLiteral("Magic/movetime.ini"))), QByteArray("[movie]\r\nold=3000\r\n"));
+}
+
 void TestMagicWindows::importDialogValidation_data()
 {
     QTest::addColumn<QString>("file");
@@ -489,15 +783,18 @@ void TestMagicWindows::importDialogValidation_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no file") << QString() << "4000"
                              << "请选择Flash文件";
-    QTest::newRow("9 refused") << "/x/party.swf"
+    QTest::newRow("9 refused") << "party.swf"
                                << "9"
                                << "请输入正确的动画时长";
-    QTest::newRow("text refused") << "/x/party.swf"
+    QTest::newRow("text refused") << "party.swf"
                                   << "abc"
                                   << "请输入正确的动画时长";
-    QTest::newRow("10 accepted") << "/x/party.swf"
+    QTest::newRow("beyond a minute refused") << "party.swf"
+                                             << "60001"
+                                             << "请输入正确的动画时长";
+    QTest::newRow("10 accepted") << "party.swf"
                                  << "10" << QString();
-    QTest::newRow("proposal accepted") << "/x/party.swf" << QString() << QString();
+    QTest::newRow("proposal accepted") << "party.swf" << QString() << QString();
 }
 
 void TestMagicWindows::importDialogValidation()
@@ -505,6 +802,11 @@ void TestMagicWindows::importDialogValidation()
     QFETCH(QString, file);
     QFETCH(QString, playTime);
     QFETCH(QString, message);
+    TempAppDir dir(false);
+    if (!file.isEmpty()) {
+        file = dir.file(file);
+        QVERIFY(writeAll(file, testMovie()));
+    }
     TfrmImp dialog;
     QCOMPARE(dialog.objectName(), QStringLiteral("frmImp"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("导入开奖动画"));
@@ -543,7 +845,8 @@ void TestMagicWindows::importThroughTheChooser()
     QVERIFY(QDir().mkpath(dir.file(QStringLiteral("Magic"))));
     QVERIFY(QDir().mkpath(dir.file(QStringLiteral("in"))));
     const QString source = dir.file(QStringLiteral("in/party.swf"));
-    QVERIFY(writeAll(source, "FWS party"));
+    const QByteArray movie = testMovie();
+    QVERIFY(writeAll(source, movie));
     TfrmMagicset chooser;
     chooser.show();
     auto *list = chooser.findChild<QListWidget *>(QStringLiteral("ListView1"));
@@ -577,7 +880,7 @@ void TestMagicWindows::importThroughTheChooser()
     QCOMPARE(ini.value(QStringLiteral("movie"), QStringLiteral("party")), QStringLiteral("4000"));
     QCOMPARE(ini.value(QStringLiteral("movie"), QStringLiteral("party1")), QStringLiteral("5000"));
     QCOMPARE(ini.value(QStringLiteral("movie"), QStringLiteral("party2")), QStringLiteral("10"));
-    QCOMPARE(readAll(dir.file(QStringLiteral("Magic/party2.swf"))), QByteArray("FWS party"));
+    QCOMPARE(readAll(dir.file(QStringLiteral("Magic/party2.swf"))), movie);
     QVERIFY(MessageBox::history().isEmpty());
 }
 
@@ -585,7 +888,7 @@ void TestMagicWindows::importWithoutFolder()
 {
     TempAppDir dir(false);
     const QString source = dir.file(QStringLiteral("party.swf"));
-    QVERIFY(writeAll(source, "FWS"));
+    QVERIFY(writeAll(source, testMovie()));
     TfrmMagicset chooser;
     chooser.show();
     whenShown(QStringLiteral("frmImp"), [&](QWidget *imp) {

@@ -3,6 +3,7 @@
 #include "activity/MusicFile.h"
 #include "draw/PresetWinners.h"
 #include "magic/MagicLibrary.h"
+#include "magic/MovieCheck.h"
 #include "photos/PictureCheck.h"
 #include "platform/AppDir.h"
 
@@ -143,16 +144,8 @@ QString movieProblem(const QString &name)
     const QString path = GetMagicFile(name);
     if (path.isEmpty())
         return QStringLiteral("动画文件夹 Magic 中没有这个动画（") + name + QStringLiteral(".swf）");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("无法读取文件");
-    if (file.size() == 0)
-        return QStringLiteral("文件是空的");
-    // Uncompressed, zlib- and LZMA-compressed Flash movies.
-    const QByteArray head = file.read(3);
-    if (head != "FWS" && head != "CWS" && head != "ZWS")
-        return QStringLiteral("不是 Flash 动画文件");
-    return QString();
+    // The check the player makes before it shows a movie.
+    return MovieCheck::reason(MovieCheck::checkFile(path));
 }
 
 QList<Problem> checkPhotos(const QStringList &paths, const Progress &progress, int *checked, int threads)

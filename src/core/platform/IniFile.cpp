@@ -66,8 +66,10 @@ void IniFile::load(const QString &path)
 
 void IniFile::setContent(const QByteArray &bytes)
 {
+    // The decoding runs when its result is taken; only then does the decoder know of errors.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)utf8.decode(bytes);
+    const QString asUtf8 = utf8.decode(bytes);
+    Q_UNUSED(asUtf8);
     // Keep writing UTF-8 only when the file already is UTF-8 beyond plain ASCII.
     const bool hasHighBytes = std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) >= 0x80; });
     m_utf8 = !utf8.hasError() && hasHighBytes;

@@ -197,6 +197,7 @@ void TfrmRun::done(int result)
         if (!FormClose())
             return;
         m_setUp = false;
+        releaseMagicPlayer(this);
     }
     QDialog::done(result);
 }
@@ -272,6 +273,8 @@ void TfrmRun::FormActivate()
     m_photos->start(files, grid(cells).cellSize(), m_activity.photoSize);
 
     syncTags();
+    // The animation player starts now, unseen, so the stops only load the movie.
+    warmUpMagicPlayer(this, m_activity.movie);
     activateWindow();
     setFocus();
     MessageBox::stage(this, DrawTexts::hintCaption(), DrawTexts::helpText());
@@ -517,6 +520,8 @@ void TfrmRun::stop()
     }
     // The winners are in the database already; the main window knows at once.
     mirrorRunState(r.runState, QString());
+    // The animation loads, unseen, while the music starts and the screen settles.
+    prepareMagic(m_activity.movie, this);
     if (r.redrawn)
         ShowScreen(r.winners);
     syncTags();

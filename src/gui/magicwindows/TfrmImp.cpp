@@ -41,18 +41,14 @@ void TfrmImp::RzRapidFireButton1Click()
 
 void TfrmImp::RzBitBtn2Click()
 {
-    switch (MagicLibrary::checkImport(fileName(), playTimeText())) {
-    case MagicLibrary::ImportCheck::NoFile:
-        MessageBox::information(this, QStringLiteral("提示"), QStringLiteral("请选择Flash文件"));
-        return;
-    case MagicLibrary::ImportCheck::BadPlayTime:
-        MessageBox::information(this, QStringLiteral("提示"), QStringLiteral("请输入正确的动画时长"));
-        ui->Edit2->setFocus();
-        return;
-    case MagicLibrary::ImportCheck::Ok:
+    const MagicLibrary::ImportVerdict verdict = MagicLibrary::checkImport(fileName(), playTimeText());
+    if (verdict.check == MagicLibrary::ImportCheck::Ok) {
         accept();
         return;
     }
+    MessageBox::information(this, QStringLiteral("提示"), verdict.message);
+    if (verdict.check == MagicLibrary::ImportCheck::BadPlayTime)
+        ui->Edit2->setFocus();
 }
 
 } // namespace ld::gui

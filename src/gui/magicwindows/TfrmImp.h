@@ -27,7 +27,8 @@ public:
 
     /// The small button beside Edit1: pick the file.
     void RzRapidFireButton1Click();
-    /// "确定": closes with OK only for a file and a play time of at least 10 ms.
+    /// "确定": closes with OK only for a Flash movie whose name can name an animation, and a
+    /// play time from 10 ms to 60 s.
     void RzBitBtn2Click();
 
 private:

@@ -7,6 +7,7 @@
 #include "magicwindows/TfrmImp.h"
 
 #include <QDir>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QShowEvent>
@@ -62,6 +63,21 @@ TfrmMagicset::TfrmMagicset(QWidget *parent)
     connect(ui->RzBitBtn3, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->RzBitBtn4, &QPushButton::clicked, this, &TfrmMagicset::RzBitBtn4Click);
     connect(ui->ListView1, &QListWidget::itemDoubleClicked, this, &TfrmMagicset::RzBitBtn1Click);
+    // A double click beside the items chooses nothing, whatever was selected before.
+    ui->ListView1->viewport()->installEventFilter(this);
+}
+
+bool TfrmMagicset::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->ListView1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto *e = static_cast<QMouseEvent *>(event);
+        if (!ui->ListView1->itemAt(e->position().toPoint())) {
+            ui->ListView1->clearSelection();
+            askForSelection();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 TfrmMagicset::~TfrmMagicset() = default;
