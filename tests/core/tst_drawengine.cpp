@@ -649,7 +649,7 @@ void TestDrawEngine::shortOfCandidates()
         QCOMPARE(r.message, DrawTexts::shortOfCandidates(3, 5));
         QCOMPARE(r.runState.curBingoNum, 3);
     }
-    // Everyone has won: a stop finds fewer winners, then none, and says so each time.
+    // Everyone has won: a stop finds fewer winners and says so; then the start is refused.
     {
         Draw d;
         d.candidates = photos(5);
@@ -659,12 +659,28 @@ void TestDrawEngine::shortOfCandidates()
         const StopResult few = d.startAndStop();
         QCOMPARE(few.winners.size(), 2);
         QCOMPARE(few.message, DrawTexts::shortOfCandidates(2, 3));
-        const StopResult none = d.startAndStop();
-        QVERIFY(none.recorded);
-        QVERIFY(none.winners.isEmpty());
-        QCOMPARE(none.message, DrawTexts::shortOfCandidates(0, 1));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const StartResult refused = d.start();
+            QVERIFY(!refused.rolling);
+            QCOMPARE(refused.refusal, DrawTexts::nobodyLeft());
+            QCOMPARE(d.engine->pressState(), PressState::Idle);
+        }
+        QCOMPARE(d.value(QStringLiteral("select count(*) from w_rundetail")).toInt(), 5);
         QCOMPARE(d.run.curClass, 0);
         QCOMPARE(d.run.curBingoNum, 2);
+    }
+    // The one left is the preset winner of a higher class: nobody is left for this one.
+    {
+        Draw d;
+        QVERIFY(writeAll(d.dir.file(QStringLiteral("bingo1.txt")), "[一等奖]\r\np000\r\n"));
+        d.candidates = photos(3);
+        d.settings.classes = {cls("一等奖", 1, 1), cls("二等奖", 3, 3)};
+        d.open();
+        QCOMPARE(setOf(d.startAndStop().winners), QSet<int>({1, 2}));
+        const StartResult refused = d.start();
+        QVERIFY(!refused.rolling);
+        QCOMPARE(refused.refusal, DrawTexts::nobodyLeft());
+        QVERIFY(!refused.classView.addHeading);
     }
 }
 

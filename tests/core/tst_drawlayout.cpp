@@ -11,6 +11,12 @@ class TestDrawLayout : public QObject
     Q_OBJECT
 
 private slots:
+    void scale_data();
+    void scale();
+    void fitOnOneLine();
+    void screenScaled();
+    void classDisplayScaled();
+    void gridScaled();
     void screen_data();
     void screen();
     void classDisplay_data();
@@ -21,8 +27,108 @@ private slots:
     void photoSizes();
     void coverCrop_data();
     void coverCrop();
+    void winnersList_data();
     void winnersList();
+    void winnersListInSight_data();
+    void winnersListInSight();
 };
+
+void TestDrawLayout::scale_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("1024 x 768") << QSize(1024, 768) << 1.0;
+    QTest::newRow("smaller screens never shrink") << QSize(800, 600) << 1.0;
+    QTest::newRow("wide but no higher") << QSize(1366, 768) << 1.0;
+    QTest::newRow("1280 x 1024: by the width") << QSize(1280, 1024) << 1.25;
+    QTest::newRow("1920 x 1080: by the height") << QSize(1920, 1080) << 1.40625;
+    QTest::newRow("3840 x 2160") << QSize(3840, 2160) << 2.8125;
+}
+
+void TestDrawLayout::scale()
+{
+    QFETCH(QSize, window);
+    QFETCH(double, scale);
+    QCOMPARE(screenScale(window), scale);
+    // The fixed parts at that scale, to the nearest pixel.
+    QCOMPARE(scaled(kPrizeWidth, scale), qRound(265 * scale));
+    QCOMPARE(scaled(kButtonSize, scale), QSize(qRound(251 * scale), qRound(52 * scale)));
+    QCOMPARE(prizeRowPos(0, 0, scale), QPoint(qRound(40 * scale), qRound(20 * scale)));
+    QCOMPARE(prizeRowPos(2, 1, scale), QPoint(qRound(122 * scale), qRound(68 * scale)));
+    QCOMPARE(progressPos(window, scale), QPoint(qRound(11 * scale), window.height() - qRound(19 * scale)));
+    QCOMPARE(scaled(kEndTextPixels, scale), qRound(28 * scale));
+}
+
+void TestDrawLayout::fitOnOneLine()
+{
+    QCOMPARE(fitPixels(28, 400, 542), 28);
+    QCOMPARE(fitPixels(28, 542, 542), 28);
+    QCOMPARE(fitPixels(28, 600, 300), 14);
+    QCOMPARE(fitPixels(40, 700, 300), 17);
+    QCOMPARE(fitPixels(28, 600, 0), 1);
+}
+
+void TestDrawLayout::screenScaled()
+{
+    // 1920 x 1080: the margins, the gaps, the button and the prize panel grow by 1.40625; the
+    // titles (the operator's fonts) and the list width (the operator's) stay.
+    ScreenInput in;
+    in.window = QSize(1920, 1080);
+    in.scale = screenScale(in.window);
+    in.title = QSize(400, 50);
+    in.subtitle = QSize(300, 30);
+    in.button = scaled(kButtonSize, in.scale);
+    const ScreenLayout out = arrangeScreen(in);
+    QCOMPARE(out.title, QRect(760, 28, 400, 50));
+    QCOMPARE(out.subtitle, QRect(893, 88, 300, 30));
+    QCOMPARE(out.button, QRect(783, 958, 353, 73));
+    QCOMPARE(out.list, QRect(15, 148, 136, 782));
+    QCOMPARE(out.classPanel, QRect(155, 148, 1360, 782));
+    QCOMPARE(out.prize, QRect(1519, 148, 373, 782));
+
+    in.titleVisible = in.subtitleVisible = false;
+    in.title = in.subtitle = QSize(0, 0);
+    in.hideButton = in.hideList = in.hidePrize = true;
+    const ScreenLayout bare = arrangeScreen(in);
+    QCOMPARE(bare.classPanel, QRect(19, 42, 1869, 1010));
+}
+
+void TestDrawLayout::classDisplayScaled()
+{
+    ClassDisplayInput in;
+    in.scale = 2.0;
+    in.classPanelWidth = 1000;
+    in.className = QSize(200, 40);
+    in.prizePanelWidth = 530;
+    in.prizePanelHeight = 1000;
+    in.prize = QSize(100, 40);
+    in.memo = QSize(180, 120);
+    in.picture = QSize(4000, 1000);
+    in.hasPicture = true;
+    const ClassDisplayLayout out = arrangeClassDisplay(in);
+    QCOMPARE(out.className.topLeft(), QPoint(400, 24));
+    QCOMPARE(out.prize.topLeft(), QPoint(215, 184));
+    QCOMPARE(out.memo.topLeft(), QPoint(175, 232));
+    // 20 below the description, 40 from the panel's sides.
+    QCOMPARE(out.picture, QRect(40, 372, 450, 112));
+}
+
+void TestDrawLayout::gridScaled()
+{
+    GridInput in;
+    in.cells = 2;
+    in.columnCount = 2;
+    in.panel = QSize(1000, 600);
+    in.classNameHeight = 30;
+    in.captionHeight = 18;
+    in.scale = 2.0;
+    const Grid g = arrangeGrid(in);
+    QCOMPARE(g.gapX, 40);
+    QCOMPARE(g.gapY, 58);
+    QCOMPARE(g.cellWidth, 480);
+    QCOMPARE(g.photoRect(1, QSize(4000, 3000), 1).left(), 520);
+    QCOMPARE(g.captionGap, 4);
+}
 
 void TestDrawLayout::screen_data()
 {
@@ -90,28 +196,46 @@ void TestDrawLayout::classDisplay_data()
 {
     QTest::addColumn<bool>("hideName");
     QTest::addColumn<bool>("hasPicture");
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<int>("prizeHeight");
     QTest::addColumn<QRect>("name");
     QTest::addColumn<QRect>("picture");
+    QTest::addColumn<bool>("pictureShown");
 
-    // Class panel 842 wide, name 200 x 40; prize panel 265 wide, memo of three lines (60 high) at 116.
-    QTest::newRow("shown") << false << true << QRect(321, 12, 200, 40) << QRect(72, 186, 120, 90);
-    QTest::newRow("name hidden above the panel") << true << true << QRect(321, -41, 200, 40) << QRect(72, 186, 120, 90);
+    // Class panel 842 wide, name 200 x 40; prize panel 265 wide, memo of three lines (60 high) at
+    // 116: a picture has 225 x 347 in a panel 553 high.
+    const QSize small(120, 90);
+    QTest::newRow("shown") << false << true << small << 553 << QRect(321, 12, 200, 40) << QRect(72, 186, 120, 90)
+                           << true;
+    QTest::newRow("name hidden above the panel")
+        << true << true << small << 553 << QRect(321, -41, 200, 40) << QRect(72, 186, 120, 90) << true;
     QTest::newRow("no picture: hidden, one pixel high")
-        << false << false << QRect(321, 12, 200, 40) << QRect(72, 186, 120, 1);
+        << false << false << small << 553 << QRect(321, 12, 200, 40) << QRect(72, 186, 120, 1) << false;
+    QTest::newRow("wide picture shrunk to the width, halves to even")
+        << false << true << QSize(2000, 1000) << 553 << QRect(321, 12, 200, 40) << QRect(20, 186, 225, 112) << true;
+    QTest::newRow("tall picture shrunk to the height")
+        << false << true << QSize(600, 2000) << 553 << QRect(321, 12, 200, 40) << QRect(80, 186, 104, 347) << true;
+    QTest::newRow("exactly the room: its own size")
+        << false << true << QSize(225, 347) << 553 << QRect(321, 12, 200, 40) << QRect(20, 186, 225, 347) << true;
+    QTest::newRow("no room left under the description: hidden")
+        << false << true << small << 200 << QRect(321, 12, 200, 40) << QRect(72, 186, 120, 1) << false;
 }
 
 void TestDrawLayout::classDisplay()
 {
     QFETCH(bool, hideName);
     QFETCH(bool, hasPicture);
+    QFETCH(QSize, pictureSize);
+    QFETCH(int, prizeHeight);
     ClassDisplayInput in;
     in.classPanelWidth = 842;
     in.className = QSize(200, 40);
     in.hideClassName = hideName;
     in.prizePanelWidth = 265;
+    in.prizePanelHeight = prizeHeight;
     in.prize = QSize(100, 20);
     in.memo = QSize(180, 60);
-    in.picture = QSize(120, 90);
+    in.picture = pictureSize;
     in.hasPicture = hasPicture;
 
     const ClassDisplayLayout out = arrangeClassDisplay(in);
@@ -119,7 +243,7 @@ void TestDrawLayout::classDisplay()
     QCOMPARE(out.prize, QRect(82, 92, 100, 20));
     QCOMPARE(out.memo, QRect(42, 116, 180, 60));
     QTEST(out.picture, "picture");
-    QCOMPARE(out.pictureVisible, hasPicture);
+    QTEST(out.pictureVisible, "pictureShown");
 }
 
 void TestDrawLayout::grid_data()
@@ -236,20 +360,80 @@ void TestDrawLayout::coverCrop()
     QCOMPARE(DrawLayout::coverCrop(photo, cell), crop);
 }
 
+void TestDrawLayout::winnersList_data()
+{
+    // "@" stands for the application folder, which holds photos/财务部.jpg, photos/赵经理.PNG,
+    // notes.txt and 财务部.jpg.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a winner's photo") << "@photos/财务部.jpg"
+                                      << "财务部";
+    QTest::newRow("a winner's PNG photo") << "@photos/赵经理.PNG"
+                                          << "赵经理";
+    QTest::newRow("a photo relative to the program") << "photos\\财务部.jpg"
+                                                     << "财务部";
+    QTest::newRow("a photo gone: its path") << "@photos/gone.jpg"
+                                            << "@photos/gone.jpg";
+    QTest::newRow("a class name") << "一等奖"
+                                  << "一等奖";
+    QTest::newRow("a class name with a slash") << "现金/红包"
+                                               << "现金/红包";
+    QTest::newRow("a class name with a backslash") << "现金\\红包"
+                                                   << "现金\\红包";
+    QTest::newRow("a class name naming a folder") << "photos/"
+                                                  << "photos/";
+    QTest::newRow("a class name naming a file that is no photo") << "@notes.txt"
+                                                                 << "@notes.txt";
+    QTest::newRow("a class name naming a photo without a folder") << "财务部.jpg"
+                                                                  << "财务部.jpg";
+}
+
 void TestDrawLayout::winnersList()
 {
+    QFETCH(QString, text);
+    QFETCH(QString, line);
     test::TempAppDir dir(false);
-    const QString photo = dir.file(QStringLiteral("财务部.jpg"));
-    QVERIFY(test::writeAll(photo, "x"));
-    QCOMPARE(listLineText(photo), QStringLiteral("财务部"));
-    QCOMPARE(listLineText(dir.file(QStringLiteral("gone.jpg"))), dir.file(QStringLiteral("gone.jpg")));
-    QCOMPARE(listLineText(QStringLiteral("一等奖")), QStringLiteral("一等奖"));
+    QVERIFY(QDir().mkpath(dir.file(QStringLiteral("photos"))));
+    for (const char *name : {"photos/财务部.jpg", "photos/赵经理.PNG", "notes.txt", "财务部.jpg"})
+        QVERIFY(test::writeAll(dir.file(QString::fromUtf8(name)), "x"));
+    text.replace(QLatin1Char('@'), dir.path());
+    line.replace(QLatin1Char('@'), dir.path());
+    QCOMPARE(listLineText(text), line);
     QCOMPARE(baseName(QStringLiteral("D:\\photos\\a.b.jpg")), QStringLiteral("a.b"));
 
     // The list stays at the top while it fits, then its last line keeps to the panel's bottom.
     QCOMPARE(listLabelTop(500, 300), 0);
     QCOMPARE(listLabelTop(500, 500), 0);
     QCOMPARE(listLabelTop(500, 800), -300);
+}
+
+void TestDrawLayout::winnersListInSight_data()
+{
+    QTest::addColumn<int>("panelHeight");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("top");
+
+    // Lines 20 high.
+    QTest::newRow("empty") << 500 << 0 << 0 << 0;
+    QTest::newRow("fits: from the top") << 500 << 10 << 0 << 0;
+    QTest::newRow("fills the panel exactly") << 500 << 25 << 0 << 0;
+    QTest::newRow("one more: the oldest goes") << 500 << 26 << 1 << 0;
+    QTest::newRow("a line cut at the top") << 510 << 100 << 74 << -10;
+    QTest::newRow("10,000 lines") << 820 << 10000 << 9959 << 0;
+    QTest::newRow("a panel without height") << 0 << 5 << 5 << 0;
+}
+
+void TestDrawLayout::winnersListInSight()
+{
+    QFETCH(int, panelHeight);
+    QFETCH(int, count);
+    const ListWindow w = visibleListLines(panelHeight, 20, count);
+    QTEST(w.first, "first");
+    QTEST(w.top, "top");
+    // The last line always ends at the panel's bottom edge once the list is taller than the panel.
+    if (count * 20 > panelHeight)
+        QCOMPARE(w.top + (count - w.first) * 20, panelHeight);
 }
 
 QTEST_GUILESS_MAIN(TestDrawLayout)

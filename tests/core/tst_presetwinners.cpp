@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "draw/PresetWinners.h"
 #include "photos/CandidateIndex.h"
+#include "photos/Candidates.h"
 #include "platform/AppDir.h"
 #include "platform/TextCodec.h"
 
@@ -17,7 +18,7 @@ QStringList candidates()
 {
     return {kFolder + QStringLiteral("王总.JPG"), kFolder + QStringLiteral("财务部.jpg"),
         kFolder + QStringLiteral("小猫.jpg"), kFolder + QStringLiteral("Baby.gif"),
-        QStringLiteral("E:\\other\\李工.bmp")};
+        QStringLiteral("E:\\other\\李工.bmp"), kFolder + QStringLiteral("赵经理.PNG")};
 }
 
 PresetWinners::Result checkLines(const QStringList &lines, const QString &folder = kFolder)
@@ -40,6 +41,7 @@ private slots:
     void badLinesGiveOneMessageEachBottomFirst();
     void blankLinesAndSections();
     void utf8AndGbkReadAlike();
+    void relativePhotoFolderMatchesItsCandidates();
 };
 
 void TestPresetWinners::findsTheFileInOrder_data()
@@ -80,6 +82,7 @@ void TestPresetWinners::resolvesLines_data()
     QTest::newRow("full path") << "D:\\photos\\小猫.jpg" << kFolder << kFolder + "小猫.jpg";
     QTest::newRow("full path with slashes and no extension") << "D:/photos/小猫" << kFolder << kFolder + "小猫.jpg";
     QTest::newRow("gif completed") << "baby" << kFolder << kFolder + "Baby.gif";
+    QTest::newRow("png completed, as the folder lists PNG photos") << "赵经理" << kFolder << kFolder + "赵经理.PNG";
     QTest::newRow("path outside the photo folder") << "E:\\other\\李工" << kFolder << "E:\\other\\李工.bmp";
     QTest::newRow("a blank inside the name") << "王 总" << kFolder << "";
     QTest::newRow("trailing blank") << "王总 " << kFolder << "";
@@ -155,6 +158,25 @@ void TestPresetWinners::utf8AndGbkReadAlike()
     QCOMPARE(gbk.lines, expected);
     QCOMPARE(gbk.file, dir.file("bingo1.txt"));
     QVERIFY(PresetWinners::load(2, kFolder, candidates()).file.isEmpty());
+}
+
+void TestPresetWinners::relativePhotoFolderMatchesItsCandidates()
+{
+    // A folder stored relative to the program, as the sample activity of a fresh installation has it.
+    TempAppDir dir(false);
+    QVERIFY(QDir().mkpath(dir.file("testimg")));
+    for (const char *name : {"王总.jpg", "小猫.jpg"})
+        QVERIFY(writeAll(dir.file(QStringLiteral("testimg/") + QString::fromUtf8(name)), "x"));
+    const QString folder = QStringLiteral("testimg\\");
+    QStringList list;
+    QCOMPARE(ListImageFiles(folder, list), 2);
+
+    const int boss = int(list.indexOf(QDir::toNativeSeparators(dir.file("testimg/王总.jpg"))));
+    QVERIFY(boss >= 0);
+
+    const PresetWinners::Result r = PresetWinners::check({"[二等奖]", "王总"}, folder, list, CandidateIndex(list));
+    QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(QLatin1Char('\n'))));
+    QCOMPARE(r.lines, QStringList({"[二等奖]", list.at(boss)}));
 }
 
 QTEST_GUILESS_MAIN(TestPresetWinners)

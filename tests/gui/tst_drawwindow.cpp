@@ -12,6 +12,7 @@
 #include "drawwindow/PictureBox.h"
 #include "drawwindow/RaisedLabel.h"
 #include "drawwindow/TfrmRun.h"
+#include "drawwindow/WinnersList.h"
 #include "magicwindows/MagicView.h"
 #include "magicwindows/PlayMagic.h"
 #include "mainwindow/TfrmWin.h"
@@ -58,12 +59,24 @@ private:
     QWidget *m_widget;
 };
 
+const QString kClassFont = QStringLiteral("134,幼圆,16777215,18,0,0,0,0");
+const QString kClassNameFont = QStringLiteral("134,微软雅黑,65535,30,1,0,0,0");
+
 struct ClassRow
 {
+    ClassRow(const QString &name, int total, int screen, int cols, const QString &font = kClassFont)
+        : name(name)
+        , total(total)
+        , screen(screen)
+        , cols(cols)
+        , font(font)
+    { }
     QString name;
     int total = 1;
     int screen = 1;
     int cols = 0;
+    QString font; ///< the captions of the cells
+    QString pic;  ///< the prize picture
 };
 
 struct Options
@@ -77,9 +90,6 @@ struct Options
     bool allowRepeat = false;
     int photoSize = 0;
 };
-
-const QString kClassFont = QStringLiteral("134,幼圆,16777215,18,0,0,0,0");
-const QString kClassNameFont = QStringLiteral("134,微软雅黑,65535,30,1,0,0,0");
 
 QImage filled(QSize size, QColor color)
 {
@@ -122,6 +132,17 @@ private slots:
     void photoKindsDrawnCompletely();
     void filledCellsCropPhotos();
     void drawWithTheMusicPeopleHave();
+    void presetWinnerOfTheSampleActivity();
+    void runFoundOverAtSetupEndsInTheMainWindow();
+    void classNamesWithSeparatorsListedAsWritten_data();
+    void classNamesWithSeparatorsListedAsWritten();
+    void captionsTakeTheNewClassFontWhole();
+    void startRefusedWithNobodyLeft_data();
+    void startRefusedWithNobodyLeft();
+    void prizePictureFitsThePanel_data();
+    void prizePictureFitsThePanel();
+    void operatorTextShownAsWritten();
+    void winnersListKeepsTheNewestInSight();
 
 private:
     template <typename T>
@@ -162,7 +183,7 @@ private:
         return QStringLiteral("%1|%2|%3|%4").arg(classId).arg(className, photo(line)).arg(line);
     }
     QString photo(int line) const { return m_photoFolder + QStringLiteral("p%1.jpg").arg(line); }
-    QStringList listLines() const { return w<QLabel>("lblBingo")->text().split(QLatin1Char('\n')); }
+    QStringList listLines() const { return w<WinnersList>("lblBingo")->lines(); }
     int pressState() const { return w<QWidget>("btnStart")->property("Tag").toInt(); }
     int boxesWith(const QString &text) const
     {
@@ -189,7 +210,8 @@ private:
     void makePhotos(int count);
     /// Activity 2 with these classes (the first is the highest) and options, on screen.
     void prepareActivity(const QList<ClassRow> &classes, const Options &options = Options());
-    void openDraw();
+    /// Opens the draw as the main window does; `edit` changes what the main window hands over.
+    void openDraw(const std::function<void(DrawSession &)> &edit = {});
     /// A press after the gap has passed.
     void press(int key);
     void startAndStop(int startKey = Qt::Key_Space, int stopKey = Qt::Key_Space);
@@ -259,8 +281,8 @@ void TestDrawWindow::prepareActivity(const QList<ClassRow> &classes, const Optio
         const ClassRow &c = classes.at(i);
         QVERIFY(exec(QStringLiteral("insert into w_bingoclass(mid,classid,classname,Prize,Pic,MemoPrize,TotalNum,"
                                     "ScreenNum,Cols,ClassFont,ClassNamefont,showpicname) "
-                                    "values(2,?,?,'奖品','','奖品介绍',?,?,?,?,?,1)"),
-            {i, c.name, c.total, c.screen, c.cols, kClassFont, kClassNameFont}));
+                                    "values(2,?,?,'奖品',?,'奖品介绍',?,?,?,?,?,1)"),
+            {i, c.name, c.pic, c.total, c.screen, c.cols, c.font, kClassNameFont}));
     }
     QVERIFY(exec(QStringLiteral("update w_bingo set title=?,subtitle=?,personlist=?,movie='cheer',music1='bk.wav',"
                                 "music2='ok.wav',bkimg='bkimg.jpg',speed=20,rebingo=?,photosize=?,listwidth=150,"
@@ -271,11 +293,13 @@ void TestDrawWindow::prepareActivity(const QList<ClassRow> &classes, const Optio
     QCOMPARE(m_win->activityNo(), 2);
 }
 
-void TestDrawWindow::openDraw()
+void TestDrawWindow::openDraw(const std::function<void(DrawSession &)> &edit)
 {
     // As the main window opens the draw, with a seeded random source: the same draw every run.
     DrawSession session = m_win->drawSession();
     session.random = &m_random;
+    if (edit)
+        edit(session);
     m_run->setSession(session);
     m_run->show();
     QTRY_VERIFY(m_run->isSetUp());
@@ -354,6 +378,9 @@ void TestDrawWindow::fullSmallDraw()
     QCOMPARE(m_win->findChild<QPushButton *>(QStringLiteral("btnStart"))->text(), DrawTexts::mainStartCaption());
     QCOMPARE(boxesWith(DrawTexts::endMessage()), 1);
     QCOMPARE(boxesWith(DrawTexts::helpText()), 1);
+    // Every box of the draw is one of the show's boxes on the projector.
+    for (const MessageBox::Shown &box : MessageBox::history())
+        QVERIFY2(box.stage, qPrintable(box.text));
 
     // Every stop was announced: winning music after the rolling music, and the animation.
     QCOMPARE(player()->log.count(QStringLiteral("play loop")), 3);
@@ -575,11 +602,11 @@ void TestDrawWindow::fewerCandidatesThanCells()
     QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), 3);
     QCOMPARE(MessageBox::history().last().text, DrawTexts::shortOfCandidates(3, 5));
     QCOMPARE(w<QLabel>("lblCurbingonum")->text(), QStringLiteral("3"));
-    // Nobody is left: the next start shows nothing and never hangs.
-    press(Qt::Key_Space);
-    QCOMPARE(m_run->CellImages().size(), 0);
+    // Nobody is left: the next start is refused and never hangs.
     press(Qt::Key_Space);
     QCOMPARE(pressState(), 0);
+    QCOMPARE(MessageBox::history().last().text, DrawTexts::nobodyLeft());
+    QCOMPARE(m_run->CellImages().size(), 3);
     QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), 3);
 }
 
@@ -598,6 +625,10 @@ void TestDrawWindow::failedRecordReturnsToIdle()
     QCOMPARE(scalar(QStringLiteral("select curbingonum from w_run")), 0);
     QCOMPARE(g_animations, 0); // nothing is announced that was not recorded
     QCOMPARE(listLines(), QStringList({QStringLiteral("一等奖")}));
+    // The rolling music ends with the stop, recorded or not, and stays off after closing.
+    QCOMPARE(player()->log.count(QStringLiteral("play once")), 0);
+    QVERIFY(player()->mode() != SoundPlayer::Mode::Playing);
+    QCOMPARE(m_win->music()->tag(), 0);
 
     // The operator can go on once the database takes writes again.
     QVERIFY(exec(QStringLiteral("drop trigger refuse")));
@@ -1004,6 +1035,241 @@ void TestDrawWindow::drawWithTheMusicPeopleHave()
     m_win->findChild<QPushButton *>(QStringLiteral("btnStart"))->click();
     QVERIFY(driven);
     QCOMPARE(winnerRows().size(), 2);
+}
+
+void TestDrawWindow::presetWinnerOfTheSampleActivity()
+{
+    // Activity 1 as a fresh installation has it: the sample photos in a folder relative to the program.
+    const QString samples = m_dir->file(QStringLiteral("testimg/"));
+    QVERIFY(QDir().mkpath(samples));
+    const QDir built(builtAppDir() + QStringLiteral("/testimg"));
+    for (const QString &name : built.entryList(QDir::Files)) {
+        QFile::remove(samples + name);
+        QVERIFY(QFile::copy(built.filePath(name), samples + name));
+    }
+    QCOMPARE(m_win->activityNo(), 1);
+    QCOMPARE(m_win->personListFolder(), QStringLiteral("testimg\\"));
+    QVERIFY(writeAll(m_dir->file(QStringLiteral("bingo1.txt")), QStringLiteral("[三等奖]\r\n王总\r\n").toUtf8()));
+
+    openDraw();
+    for (const MessageBox::Shown &box : MessageBox::history())
+        QVERIFY2(box.caption != DrawTexts::presetCaption(), qPrintable(box.text));
+    startAndStop();
+    const QStringList rows = winnerRows();
+    QCOMPARE(rows.size(), 4);
+    const QString boss = QDir::toNativeSeparators(samples + QStringLiteral("王总.jpg"));
+    QVERIFY2(rows.filter(QStringLiteral("|三等奖|") + boss + QLatin1Char('|')).size() == 1, qPrintable(rows.join(' ')));
+    QVERIFY(listLines().contains(QStringLiteral("王总")));
+}
+
+void TestDrawWindow::runFoundOverAtSetupEndsInTheMainWindow()
+{
+    makePhotos(6);
+    prepareActivity({{QStringLiteral("一等奖"), 3, 2, 1}});
+    openDraw();
+    startAndStop();
+    QTest::keyClick(m_run, Qt::Key_Escape);
+    QCOMPARE(m_win->runState().curClass, 0);
+    QLabel *state = m_win->findChild<QLabel *>(QStringLiteral("lblState"));
+    QPushButton *start = m_win->findChild<QPushButton *>(QStringLiteral("btnStart"));
+    QVERIFY(state->text() != DrawTexts::stateEnded());
+
+    // The operator lowered the class to the two winners it has: the opening finds the run over.
+    openDraw([](DrawSession &s) { s.activity.classes[0].rec.TotalNum = 2; });
+    QCOMPARE(w<QLabel>("lblClassName")->text(), DrawTexts::endMessage());
+    QCOMPARE(boxesWith(DrawTexts::endMessage()), 1);
+    QCOMPARE(m_win->runState().curClass, -1);
+    QCOMPARE(state->text(), DrawTexts::stateEnded());
+    QCOMPARE(start->text(), DrawTexts::mainStartCaption());
+    QCOMPARE(scalar(QStringLiteral("select runid from w_bingo where id=2")), -1);
+
+    // Closing keeps the finished run and the main window's end state.
+    QTest::keyClick(m_run, Qt::Key_Escape);
+    QVERIFY(!m_run->isVisible());
+    QCOMPARE(scalar(QStringLiteral("select count(*) from w_run")), 1);
+    QCOMPARE(state->text(), DrawTexts::stateEnded());
+    QCOMPARE(start->text(), DrawTexts::mainStartCaption());
+}
+
+void TestDrawWindow::classNamesWithSeparatorsListedAsWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("slash") << QStringLiteral("现金/红包");
+    QTest::newRow("backslash") << QStringLiteral("现金\\红包");
+    QTest::newRow("looks like a full path") << QStringLiteral("D:\\奖品\\红包");
+    QTest::newRow("names a folder beside the program") << QStringLiteral("Magic/");
+}
+
+void TestDrawWindow::classNamesWithSeparatorsListedAsWritten()
+{
+    QFETCH(QString, name);
+    makePhotos(3);
+    prepareActivity({{name, 2, 1, 0}});
+    openDraw();
+    startAndStop();
+    const int winner = m_run->shownLines().value(0, -1);
+    QCOMPARE(listLines(), QStringList({name, QStringLiteral("p%1").arg(winner)}));
+
+    // Listed again from the store at the next opening, the same.
+    QTest::keyClick(m_run, Qt::Key_Escape);
+    openDraw();
+    QCOMPARE(listLines(), QStringList({name, QStringLiteral("p%1").arg(winner)}));
+}
+
+void TestDrawWindow::captionsTakeTheNewClassFontWhole()
+{
+    makePhotos(6);
+    prepareActivity({{QStringLiteral("一等奖"), 2, 2, 1, QStringLiteral("134,幼圆,16777215,40,0,0,0,0")},
+        {QStringLiteral("二等奖"), 2, 2, 1, QStringLiteral("134,幼圆,16777215,9,0,0,0,0")}});
+    openDraw();
+    startAndStop();
+    const QList<RaisedLabel *> &captions = m_run->CellCaptions();
+    QCOMPARE(captions.size(), 2);
+    const int smallHeight = captions.at(0)->height();
+
+    // Closing moves on to the next class; the cells kept show their names in its larger font.
+    QTest::keyClick(m_run, Qt::Key_Escape);
+    QCOMPARE(captions.size(), 2);
+    for (RaisedLabel *caption : captions) {
+        QCOMPARE(caption->font().pixelSize(), w<QLabel>("lblClass")->font().pixelSize());
+        QCOMPARE(caption->size(), caption->sizeHint());
+        QVERIFY(caption->height() > smallHeight);
+    }
+}
+
+void TestDrawWindow::startRefusedWithNobodyLeft_data()
+{
+    QTest::addColumn<QString>("presets");
+    QTest::addColumn<int>("drawnBefore");
+    QTest::newRow("every photo has won") << QString() << 3;
+    // The photo left is kept for the preset winner of the higher class.
+    QTest::newRow("the rest is kept for another class") << QStringLiteral("[一等奖]\r\np0\r\n") << 2;
+}
+
+void TestDrawWindow::startRefusedWithNobodyLeft()
+{
+    QFETCH(QString, presets);
+    QFETCH(int, drawnBefore);
+    makePhotos(3);
+    if (!presets.isEmpty())
+        QVERIFY(writeAll(m_dir->file(QStringLiteral("bingo2.txt")), presets.toUtf8()));
+    prepareActivity({{QStringLiteral("一等奖"), 1, 1, 0}, {QStringLiteral("二等奖"), 5, 5, 4}});
+    openDraw();
+    startAndStop();
+    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), drawnBefore);
+    QCOMPARE(MessageBox::history().last().text, DrawTexts::shortOfCandidates(drawnBefore, 5));
+    const QVector<int> winners = m_run->shownLines();
+    const QStringList log = player()->log;
+
+    // Nobody can be drawn for the class any more: the start is refused, with nothing announced.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        press(Qt::Key_Space);
+        QCOMPARE(pressState(), 0);
+        QCOMPARE(MessageBox::history().last().text, DrawTexts::nobodyLeft());
+        QCOMPARE(MessageBox::history().last().caption, DrawTexts::hintCaption());
+        QCOMPARE(w<QWidget>("btnStart")->property("text").toString(), DrawTexts::startCaption());
+    }
+    QCOMPARE(m_run->shownLines(), winners);
+    QCOMPARE(player()->log, log);
+    QCOMPARE(g_animations, 1);
+    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), drawnBefore);
+    QCOMPARE(listLines().count(QStringLiteral("二等奖")), 1);
+    // The operator can still leave.
+    QTest::keyClick(m_run, Qt::Key_Escape);
+    QVERIFY(!m_run->isVisible());
+}
+
+void TestDrawWindow::prizePictureFitsThePanel_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<bool>("shrunk");
+    QTest::newRow("wide and large") << QSize(2400, 1200) << true;
+    QTest::newRow("tall and large") << QSize(600, 2000) << true;
+    QTest::newRow("small: its own size") << QSize(90, 60) << false;
+}
+
+void TestDrawWindow::prizePictureFitsThePanel()
+{
+    QFETCH(QSize, picture);
+    QFETCH(bool, shrunk);
+    QVERIFY(filled(picture, QColor(0, 90, 200)).save(m_dir->file(QStringLiteral("prize.jpg"))));
+    makePhotos(3);
+    ClassRow c{QStringLiteral("一等奖"), 1, 1, 0};
+    c.pic = QStringLiteral("prize.jpg");
+    prepareActivity({c});
+    openDraw();
+
+    QWidget *panel = w<QWidget>("pnlPrize");
+    QWidget *pic = w<QWidget>("imgpic");
+    const QRect r = pic->geometry();
+    QVERIFY(pic->isVisible());
+    QVERIFY2(panel->rect().contains(r),
+        qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                       .arg(r.x())
+                       .arg(r.y())
+                       .arg(r.width())
+                       .arg(r.height())
+                       .arg(panel->width())
+                       .arg(panel->height())));
+    QVERIFY(r.top() > w<QWidget>("lblMemoPrize")->geometry().bottom());
+    QVERIFY(qAbs(r.center().x() - panel->rect().center().x()) <= 1);
+    if (shrunk) {
+        QVERIFY(r.width() < picture.width() && r.height() < picture.height());
+        // Proportions kept, to the pixel.
+        QVERIFY(qAbs(r.width() * picture.height() - r.height() * picture.width())
+            <= qMax(picture.width(), picture.height()));
+    } else {
+        QCOMPARE(r.size(), picture);
+    }
+}
+
+void TestDrawWindow::operatorTextShownAsWritten()
+{
+    // Lines of a preset-winners file reach the operator exactly as written, never as markup.
+    makePhotos(3);
+    const QStringList lines = {QStringLiteral("<b>王总</b>"), QStringLiteral("<img src=x>")};
+    QVERIFY(writeAll(m_dir->file(QStringLiteral("bingo2.txt")),
+        (QStringLiteral("[一等奖]\r\n") + lines.join(QStringLiteral("\r\n"))).toUtf8()));
+    prepareActivity({{QStringLiteral("一等奖"), 1, 1, 0}});
+
+    // The boxes are really shown here; each is read and closed as it comes.
+    MessageBox::setTestMode(false);
+    auto restore = qScopeGuard([] { MessageBox::setTestMode(true); });
+    QStringList seen;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!box || box == m_run)
+            return;
+        for (QLabel *label : box->findChildren<QLabel *>()) {
+            for (const QString &line : lines) {
+                if (label->text().contains(line))
+                    seen << line + (label->textFormat() == Qt::PlainText ? QStringLiteral(" plain") : QString());
+            }
+        }
+        box->done(0);
+    });
+    closer.start(10);
+    openDraw();
+    closer.stop();
+    seen.sort();
+    QCOMPARE(seen, QStringList({lines.at(0) + QStringLiteral(" plain"), lines.at(1) + QStringLiteral(" plain")}));
+}
+
+void TestDrawWindow::winnersListKeepsTheNewestInSight()
+{
+    makePhotos(3);
+    prepareActivity({{QStringLiteral("一等奖"), 1, 1, 0}});
+    openDraw();
+    auto *list = w<WinnersList>("lblBingo");
+    QCOMPARE(list->geometry(), w<QWidget>("pnlList")->rect());
+    for (int i = 0; i < 100; ++i)
+        m_run->AddListLine(QStringLiteral("员工%1").arg(i));
+    QCOMPARE(list->lines().size(), 100);
+    QCOMPARE(list->lines().last(), QStringLiteral("员工99"));
+    // The newest line stands at the panel's bottom edge, the oldest above it out of sight.
+    QCOMPARE(list->lineRect(99).bottom(), list->height() - 1);
+    QVERIFY(list->lineRect(0).bottom() < 0);
 }
 
 LUCKYDRAW_GUI_TEST_MAIN(TestDrawWindow)

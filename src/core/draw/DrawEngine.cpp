@@ -265,6 +265,13 @@ StartResult DrawEngine::start()
     m_screenCount = qMax(1, qMin(m_screenCount, due));
     result.screenCount = m_screenCount;
     rebuildTickPool();
+    if (!someoneEligible()) {
+        // Rolling an empty grid would end in a stop that announces nobody.
+        m_press = PressState::Idle;
+        result.classView.addHeading = false;
+        result.refusal = DrawTexts::nobodyLeft();
+        return result;
+    }
     m_press = PressState::Rolling;
     result.rolling = true;
     return result;
@@ -281,6 +288,25 @@ void DrawEngine::rebuildTickPool()
         if ((m_settings.allowRepeat || !m_won[size_t(p)]) && !m_absent[size_t(p)])
             m_tickPool << p;
     }
+}
+
+bool DrawEngine::someoneEligible() const
+{
+    // Without preset winners a stop takes the rolling's picks.
+    if (m_presetLines.isEmpty())
+        return !m_tickPool.isEmpty();
+    // With them it draws anew: the class's preset winners, then anyone kept for no class.
+    const auto mayWin = [this](int p) { return (m_settings.allowRepeat || !m_won[size_t(p)]) && !m_absent[size_t(p)]; };
+    for (const QString &entry : m_classPresets) {
+        const int p = m_index.indexOf(entry);
+        if (p >= 0 && mayWin(p))
+            return true;
+    }
+    for (int p = 0; p < m_candidates.size(); ++p) {
+        if (!m_reserved[size_t(p)] && mayWin(p))
+            return true;
+    }
+    return false;
 }
 
 TickResult DrawEngine::tick()
@@ -320,6 +346,15 @@ StopResult DrawEngine::stop()
         result.redrawn = true;
     }
 
+    if (winners.isEmpty()) {
+        // Never announced: a stop without winners would play the fanfare for nobody.
+        m_classPresets = presetsBefore;
+        m_press = PressState::Idle;
+        result.nobodyDrawn = true;
+        result.error = DrawTexts::nobodyLeft();
+        result.runState = m_run;
+        return result;
+    }
     QString error;
     QVector<int> rowIds;
     if (!recordStop(winners, &rowIds, &error)) {

@@ -68,6 +68,7 @@ enum class PressAction {
 struct StartResult
 {
     bool rolling = false; ///< false when the run has ended (classView tells) or the start was refused
+    QString refusal;      ///< why the start was refused (for a box with DrawTexts::hintCaption())
     ClassView classView;
     int screenCount = 0; ///< cells of this stop
     RunState runState;
@@ -84,13 +85,14 @@ struct TickResult
 
 struct StopResult
 {
-    bool recorded = false;   ///< false: nothing was written and the press state is idle again
-    QString error;           ///< why nothing was recorded (for a box with DrawTexts::errorCaption())
-    QVector<int> winners;    ///< person lines in cell order
-    QStringList winnerPaths; ///< their candidate entries, in the same order (AddListLine each)
-    bool redrawn = false;    ///< the winners differ from the last tick: show them before announcing
-    QString message;         ///< fewer winners than cells: say so (caption DrawTexts::hintCaption())
-    QString stateLine;       ///< the main window's lblState
+    bool recorded = false;    ///< false: nothing was written and the press state is idle again
+    bool nobodyDrawn = false; ///< nothing was recorded because nobody could be drawn (DrawTexts::hintCaption())
+    QString error;            ///< why nothing was recorded (for a box with DrawTexts::errorCaption())
+    QVector<int> winners;     ///< person lines in cell order
+    QStringList winnerPaths;  ///< their candidate entries, in the same order (AddListLine each)
+    bool redrawn = false;     ///< the winners differ from the last tick: show them before announcing
+    QString message;          ///< fewer winners than cells: say so (caption DrawTexts::hintCaption())
+    QString stateLine;        ///< the main window's lblState
     RunState runState;
 };
 
@@ -138,8 +140,9 @@ struct CloseResult
 /// - FormActivate: open(); show the preset messages, AddListLine each list line, show the class,
 ///   then the help box.
 /// - btnStartClick and the keys: press(). Start: start(); show its class view (Ended: the end texts
-///   and message); when rolling, caption "停止", background music, one tick. Stop: timer off, caption
-///   "开始", stop(); not recorded: show the error and stop there; else show the winners when
+///   and message); refused: show the refusal; when rolling, caption "停止", background music, one
+///   tick. Stop: timer off, caption "开始", stop(); not recorded: end the music, show the error and
+///   stop there; else show the winners when
 ///   redrawn and the message if any, announce, AddListLine each winner, then finishStop().
 ///   RunOver: timer off.
 /// - A click on a winner's cell after a stop: offerRedraw(); offered: ask the question; No:
@@ -162,6 +165,7 @@ public:
     /// One Start/Stop press (button or key): decides what it does.
     PressAction press();
     /// Start: moves on to the next class when the current one is complete, or ends the run.
+    /// Refused when nobody can be drawn for the class any more.
     StartResult start();
     /// One rolling tick: up to screenCount() distinct eligible candidates (the screen the tick
     /// before foretold as its `next`).
@@ -214,6 +218,7 @@ private:
     bool startNewRun(SetupResult &result);
     void collectEarlierWinners(SetupResult &result);
     void rebuildTickPool();
+    bool someoneEligible() const;
     bool recordStop(const QVector<int> &winners, QVector<int> *rowIds, QString *error);
     QString redrawRefusal(int cell) const;
     bool recordRedraw(int cell, int replacement, int *rowId, QString *error);

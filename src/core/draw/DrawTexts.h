@@ -66,6 +66,12 @@ inline QString shortOfCandidates(int drawn, int due)
     return QStringLiteral("可抽取的照片不够了：本次只抽出") + QString::number(drawn) + QStringLiteral("人，应抽")
         + QString::number(due) + QStringLiteral("人。");
 }
+/// A Start refused: nobody can be drawn for the current class any more.
+inline QString nobodyLeft()
+{
+    return QStringLiteral("已没有可抽取的照片：照片都已中奖，或已留给其他奖项的预定中奖人，"
+                          "本奖项无法继续抽取。请按ESC键退出。");
+}
 inline QString recordFailed(const QString &error)
 {
     return QStringLiteral("中奖结果保存失败，本次停止不算数，请检查数据库文件后重新开始。\r") + error;

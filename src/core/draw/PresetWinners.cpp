@@ -1,6 +1,7 @@
 #include "draw/PresetWinners.h"
 
 #include "photos/CandidateIndex.h"
+#include "photos/Candidates.h"
 #include "platform/AppDir.h"
 #include "platform/TextCodec.h"
 
@@ -12,8 +13,6 @@ namespace ld::PresetWinners {
 
 namespace {
 
-const char *const kPictureExtensions[] = {".jpg", ".jpeg", ".bmp", ".gif"};
-
 bool isBlank(const QString &line)
 {
     for (QChar c : line) {
@@ -23,23 +22,10 @@ bool isBlank(const QString &line)
     return true;
 }
 
-bool hasPictureExtension(const QString &line)
-{
-    const qsizetype slash = qMax(line.lastIndexOf(QLatin1Char('/')), line.lastIndexOf(QLatin1Char('\\')));
-    const qsizetype dot = line.lastIndexOf(QLatin1Char('.'));
-    if (dot <= slash)
-        return false;
-    const QString ext = line.mid(dot);
-    for (const char *e : kPictureExtensions) {
-        if (ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 QString folderPrefix(const QString &photoFolder)
 {
-    QString folder = photoFolder.isEmpty() ? AppDir::path() + QStringLiteral("testimg/") : photoFolder;
+    // The same folder text the candidates start with, so a completed line can equal one of them.
+    QString folder = photoFolder.isEmpty() ? AppDir::path() + QStringLiteral("testimg/") : ListingFolder(photoFolder);
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
         folder += QLatin1Char('/');
     return folder;
@@ -110,10 +96,12 @@ Result check(
         QString line = raw;
         if (hasNoFolderPart(line))
             line = prefix + line;
-        if (!hasPictureExtension(line)) {
-            for (const char *e : kPictureExtensions) {
-                if (index.contains(line + QLatin1String(e))) {
-                    line += QLatin1String(e);
+        if (!HasPictureExtension(line)) {
+            // Each photo kind in the order the folder lists them ("*.jpg" gives ".jpg").
+            for (const QString &pattern : PhotoPatterns()) {
+                const QString completed = line + QStringView(pattern).mid(1);
+                if (index.contains(completed)) {
+                    line = completed;
                     break;
                 }
             }

@@ -109,6 +109,16 @@ int kindOf(const QString &name)
 
 } // namespace
 
+QString ListingFolder(const QString &folder)
+{
+    return listingBase(folder);
+}
+
+bool HasPictureExtension(const QString &name)
+{
+    return kindOf(name) >= 0;
+}
+
 void FindFilesRecursive(const QString &folder, const QString &pattern, QStringList &list)
 {
     findIn(listingBase(folder), patternExpression(pattern), list);

@@ -11,6 +11,14 @@ QChar FolderSeparator();
 /// True when `folder` ends in either separator.
 bool EndsInSeparator(const QString &folder);
 
+/// The text that starts every entry listed from `folder`: the folder itself when it is a full
+/// path, else the application folder joined with it in the system's separators. Candidates are
+/// full paths, so a photo folder stored relative to the program lists as one.
+QString ListingFolder(const QString &folder);
+
+/// True when a file name ends in the extension of a photo kind (PhotoPatterns()), in any letter case.
+bool HasPictureExtension(const QString &name);
+
 /// Appends to `list` the entries of `folder` whose names match `pattern` ("*" and "?", without
 /// regard to case), in name order with letters compared upper-cased. Each entry is added as
 /// folder + name; a matching plain subfolder is listed too and then searched the same way with

@@ -1,6 +1,7 @@
 #include "dialogs/MessageBox.h"
 
 #include "dialogs/DialogSeam.h"
+#include "dialogs/StageBox.h"
 
 #include "startup/AppInfo.h"
 
@@ -35,11 +36,13 @@ MessageBox::Button MessageBox::show(
 {
     const QString title = caption.isEmpty() ? AppInfo::title() : caption;
     std::optional<Button> answer;
-    if (g_seam.intercept({text, title, icon, buttons, defaultButton}, answer))
+    if (g_seam.intercept({text, title, icon, buttons, defaultButton, false}, answer))
         return answer ? *answer : (buttons & No) ? No : (buttons & Cancel) ? Cancel : Ok;
 
     QMessageBox box(toQtIcon(icon), title, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')),
         QMessageBox::NoButton, parent);
+    // Boxes carry operator and file text (preset lines, class names, paths): never markup.
+    box.setTextFormat(Qt::PlainText);
     const auto add = [&](Button which, const QString &label, QMessageBox::ButtonRole role, const char *name) {
         if (!(buttons & which))
             return;
@@ -89,6 +92,16 @@ void MessageBox::error(QWidget *parent, const QString &caption, const QString &t
 bool MessageBox::confirm(QWidget *parent, const QString &caption, const QString &text)
 {
     return show(parent, text, caption, Warning, Yes | No) == Yes;
+}
+
+void MessageBox::stage(QWidget *parent, const QString &caption, const QString &text, Icon icon)
+{
+    const QString title = caption.isEmpty() ? AppInfo::title() : caption;
+    std::optional<Button> answer;
+    if (g_seam.intercept({text, title, icon, Ok, NoButton, true}, answer))
+        return;
+    StageBox box(parent, title, text, icon);
+    box.exec();
 }
 
 void MessageBox::setTestMode(bool on)

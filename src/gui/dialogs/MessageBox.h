@@ -7,8 +7,9 @@ class QWidget;
 
 namespace ld::gui {
 
-/// Every message box of the program goes through here. Tests queue answers with
-/// setNextAnswer(); while test mode is on nothing is ever shown and each box is recorded.
+/// Every message box of the program goes through here. Texts are shown as plain text, whatever
+/// they hold. Tests queue answers with setNextAnswer(); while test mode is on nothing is ever
+/// shown and each box is recorded.
 class MessageBox
 {
 public:
@@ -22,6 +23,7 @@ public:
         Icon icon;
         int buttons;
         Button defaultButton = NoButton;
+        bool stage = false; ///< a box of the draw screen, in the show's look (stage())
     };
 
     /// Shows a modal box and returns the button pressed. An empty caption means the
@@ -37,6 +39,9 @@ public:
     static void error(QWidget *parent, const QString &caption, const QString &text);
     /// Yes and No with a warning icon; true for Yes.
     static bool confirm(QWidget *parent, const QString &caption, const QString &text);
+    /// A box of the draw screen, shown to the audience: one OK button, in the show's look
+    /// (StageBox), centred on the display of `parent`.
+    static void stage(QWidget *parent, const QString &caption, const QString &text, Icon icon = Information);
 
     // Test seam.
     static void setTestMode(bool on);

@@ -2,6 +2,8 @@
 
 #include "activity/Activity.h"
 
+class QScreen;
+
 namespace ld {
 class DrawMusic;
 class RandomSource;
@@ -12,8 +14,9 @@ namespace ld::gui {
 
 /// What the draw window works with during one opening, handed over by the window that opens it
 /// (the main window): the store, the current activity as its controls hold it (settings, the photo
-/// folder as typed, the prize classes in list order), the activity's run state, the music and the
-/// random source of the draw. The draw window tells changes of the run state back by a signal.
+/// folder as typed, the prize classes in list order), the activity's run state, the music, the
+/// random source of the draw and the display it is shown on. The draw window tells changes of the run state back by a
+/// signal.
 struct DrawSession
 {
     Store *store = nullptr;
@@ -21,6 +24,7 @@ struct DrawSession
     RunState runState;
     DrawMusic *music = nullptr; ///< none: the draw is silent
     RandomSource *random = nullptr;
+    QScreen *screen = nullptr; ///< the display the draw is shown on; none: the main window's
 
     bool isValid() const { return store && random; }
 };

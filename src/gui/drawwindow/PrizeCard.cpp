@@ -31,35 +31,43 @@ PrizeCard::PrizeCard(QWidget *parent)
     : QWidget(parent)
 { }
 
+void PrizeCard::setScale(double scale)
+{
+    m_scale = scale;
+    update();
+}
+
 void PrizeCard::paintEvent(QPaintEvent *)
 {
-    if (width() < 40 || height() < 40)
+    const qreal s = m_scale;
+    if (width() < 40 * s || height() < 40 * s)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(3, 3, -9, -9);
+    const QRectF card = QRectF(rect()).adjusted(3 * s, 3 * s, -9 * s, -9 * s);
     const QColor gold(0xE2, 0xA8, 0x32);
 
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x20, 0x00, 0x02, 70));
-    p.drawRoundedRect(card.translated(5, 6), 16, 16);
+    p.drawRoundedRect(card.translated(5 * s, 6 * s), 16 * s, 16 * s);
 
     QLinearGradient fill(card.topLeft(), card.bottomLeft());
     fill.setColorAt(0, QColor(0xFF, 0xF9, 0xEC, 242));
     fill.setColorAt(1, QColor(0xFC, 0xE9, 0xC6, 242));
     p.setBrush(fill);
-    p.setPen(QPen(gold, 4));
-    p.drawRoundedRect(card, 16, 16);
+    p.setPen(QPen(gold, 4 * s));
+    p.drawRoundedRect(card, 16 * s, 16 * s);
 
-    p.setPen(QPen(QColor(0xE2, 0xA8, 0x32, 170), 1.5));
+    p.setPen(QPen(QColor(0xE2, 0xA8, 0x32, 170), 1.5 * s));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(card.adjusted(8, 8, -8, -8), 11, 11);
+    p.drawRoundedRect(card.adjusted(8 * s, 8 * s, -8 * s, -8 * s), 11 * s, 11 * s);
 
     p.setPen(Qt::NoPen);
     p.setBrush(gold);
-    for (const QPointF &corner : {card.topLeft() + QPointF(8, 8), card.topRight() + QPointF(-8, 8),
-             card.bottomLeft() + QPointF(8, -8), card.bottomRight() + QPointF(-8, -8)})
-        p.drawPath(sparkle(corner, 7, 2.8));
+    const qreal in = 8 * s;
+    for (const QPointF &corner : {card.topLeft() + QPointF(in, in), card.topRight() + QPointF(-in, in),
+             card.bottomLeft() + QPointF(in, -in), card.bottomRight() + QPointF(-in, -in)})
+        p.drawPath(sparkle(corner, 7 * s, 2.8 * s));
 }
 
 } // namespace ld::gui

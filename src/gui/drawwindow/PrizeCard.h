@@ -13,8 +13,14 @@ class PrizeCard : public QWidget
 public:
     explicit PrizeCard(QWidget *parent = nullptr);
 
+    /// The card's frame and ornaments grow with the screen, as the panel does.
+    void setScale(double scale);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    double m_scale = 1.0;
 };
 
 } // namespace ld::gui

@@ -7,7 +7,9 @@
 #include "draw/DrawPicks.h"
 #include "draw/DrawTexts.h"
 #include "drawwindow/PictureBox.h"
+#include "drawwindow/PrizeCard.h"
 #include "drawwindow/RaisedLabel.h"
+#include "drawwindow/WinnersList.h"
 #include "magicwindows/PlayMagic.h"
 #include "photos/Candidates.h"
 #include "photos/PhotoCache.h"
@@ -106,30 +108,47 @@ TfrmRun::TfrmRun(QWidget *parent)
 
     ui->lblClass->hide();
     ui->lblClass->setText(QString());
-    ui->lblBingo->setText(QString());
-    ui->lblBingo->setWordWrap(false);
-    ui->lblBingo->setAttribute(Qt::WA_TranslucentBackground);
 
-    for (RaisedLabel *l : {ui->RzLabel1, ui->RzLabel2, ui->RzLabel3})
-        l->setFont(pixelFont(15, true));
-    for (RaisedLabel *l : {ui->lblClassName2, ui->lblTotalNum, ui->lblCurbingonum})
-        l->setFont(pixelFont(15, false));
-    ui->lblPrize->setFont(pixelFont(15, true));
     setInk(ui->lblPrize, QColor(0, 0, 128));
-    ui->lblMemoPrize->setFont(pixelFont(15, false));
     setInk(ui->lblMemoPrize, QColor(0, 0, 255));
-    for (RaisedLabel *l : {ui->RzLabel1, ui->RzLabel2, ui->RzLabel3, ui->lblClassName2, ui->lblTotalNum,
-             ui->lblCurbingonum, ui->lblPrize, ui->lblMemoPrize})
-        l->adjustSize();
+    applyScale(1.0);
 
     ui->btnStart->setText(DrawTexts::startCaption());
     ui->btnStart->setProperty("Tag", 0);
     connect(ui->btnStart, &QAbstractButton::clicked, this, &TfrmRun::btnStartClick);
-
-    ui->lblPhotoProgress->setStyleSheet(QStringLiteral(
-        "color: rgba(255, 255, 255, 200); background: rgba(0, 0, 0, 90); border-radius: 3px; padding: 0 4px;"));
-    ui->lblPhotoProgress->setFont(pixelFont(12, false));
     ui->lblPhotoProgress->hide();
+}
+
+void TfrmRun::applyScale(double scale)
+{
+    // The fixed parts of the screen grow with it, so the hall can read them.
+    m_scale = scale;
+    const auto px = [scale](int pixels) { return DrawLayout::scaled(pixels, scale); };
+    const int prizePixels = px(DrawLayout::kPrizeFontPixels);
+    RaisedLabel *const captions[] = {ui->RzLabel1, ui->RzLabel2, ui->RzLabel3};
+    RaisedLabel *const values[] = {ui->lblClassName2, ui->lblTotalNum, ui->lblCurbingonum};
+    for (int row = 0; row < 3; ++row) {
+        RaisedLabel *caption = captions[row];
+        RaisedLabel *value = values[row];
+        caption->setFont(pixelFont(prizePixels, true));
+        value->setFont(pixelFont(prizePixels, false));
+        caption->move(DrawLayout::prizeRowPos(row, 0, scale));
+        value->move(DrawLayout::prizeRowPos(row, 1, scale));
+    }
+    ui->lblPrize->setFont(pixelFont(prizePixels, true));
+    ui->lblMemoPrize->setFont(pixelFont(prizePixels, false));
+    for (RaisedLabel *l : {ui->RzLabel1, ui->RzLabel2, ui->RzLabel3, ui->lblClassName2, ui->lblTotalNum,
+             ui->lblCurbingonum, ui->lblPrize, ui->lblMemoPrize})
+        l->adjustSize();
+    ui->pnlPrize->setScale(scale);
+
+    ui->btnStart->setFont(pixelFont(px(DrawLayout::kButtonFontPixels), true));
+    ui->lblPhotoProgress->setStyleSheet(
+        QStringLiteral("color: rgba(255, 255, 255, 200); background: rgba(0, 0, 0, 90); "
+                       "border-radius: %1px; padding: 0 %2px;")
+            .arg(px(3))
+            .arg(px(4)));
+    ui->lblPhotoProgress->setFont(pixelFont(px(DrawLayout::kProgressFontPixels), false));
 }
 
 TfrmRun::~TfrmRun()
@@ -147,12 +166,18 @@ void TfrmRun::setSession(const DrawSession &session)
 void TfrmRun::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
-        // Borderless over the whole screen of the main window, whatever the window manager does.
-        QScreen *screen = parentWidget() ? parentWidget()->screen() : nullptr;
+        // Borderless over the whole of the chosen display (a projector, say), whatever the window
+        // manager does; the main window's display when none is chosen or the chosen one is gone.
+        QScreen *screen = m_session.screen;
+        if (!QGuiApplication::screens().contains(screen))
+            screen = parentWidget() ? parentWidget()->screen() : nullptr;
         if (!screen)
             screen = QGuiApplication::primaryScreen();
-        if (screen)
+        if (screen) {
+            setWindowState(windowState() & ~Qt::WindowFullScreen);
+            setScreen(screen);
             setGeometry(screen->geometry());
+        }
         setWindowState(windowState() | Qt::WindowFullScreen);
     }
     QDialog::setVisible(visible);
@@ -195,6 +220,7 @@ void TfrmRun::FormActivate()
     m_activity = m_session.activity;
     Timer1->stop();
     Timer1->setInterval(DrawLayout::rollingInterval(m_activity.speed));
+    applyScale(DrawLayout::screenScale(size()));
     arrangeScreen(m_activity);
     if (DrawMusic *music = m_session.music)
         music->checkPaths(m_activity.music1, m_activity.music2);
@@ -212,18 +238,18 @@ void TfrmRun::FormActivate()
     settings.photoSizeMode = m_activity.photoSize;
     const SetupResult setup = m_engine->open(settings, candidates, m_session.runState);
     for (const QString &message : setup.presetMessages)
-        MessageBox::information(this, DrawTexts::presetCaption(), message);
+        MessageBox::stage(this, DrawTexts::presetCaption(), message);
     if (!setup.error.isEmpty())
-        MessageBox::error(this, DrawTexts::errorCaption(), setup.error);
-    mirrorRunState(setup.runState, QString());
+        MessageBox::stage(this, DrawTexts::errorCaption(), setup.error, MessageBox::Critical);
+    // The class display may find the run over already; the main window then shows its end too.
+    mirrorRunState(setup.runState, setup.classView.stateLine, setup.classView.mainStartCaption);
 
-    m_listLines.clear();
     m_cellListLines.clear();
     ui->lblBingo->clear();
     for (int i = 0; i < setup.listLines.size(); ++i) {
         AddListLine(setup.listLines.at(i));
         if (setup.absentLines.contains(i))
-            markListLineAbsent(int(m_listLines.size()) - 1);
+            markListLineAbsent(int(ui->lblBingo->lines().size()) - 1);
     }
     ShowClass(setup.classView);
     ui->btnStart->setText(DrawTexts::startCaption());
@@ -251,7 +277,7 @@ void TfrmRun::FormActivate()
     warmUpMagicPlayer(this, m_activity.movie);
     activateWindow();
     setFocus();
-    MessageBox::information(this, DrawTexts::hintCaption(), DrawTexts::helpText());
+    MessageBox::stage(this, DrawTexts::hintCaption(), DrawTexts::helpText());
 }
 
 void TfrmRun::arrangeScreen(const Activity &a)
@@ -269,7 +295,8 @@ void TfrmRun::arrangeScreen(const Activity &a)
     in.subtitleVisible = !a.subtitle.isEmpty();
     in.title = in.titleVisible ? ui->lbltitle->size() : QSize(0, ui->lbltitle->height());
     in.subtitle = in.subtitleVisible ? ui->lblSubtitle->size() : QSize(0, ui->lblSubtitle->height());
-    in.button = ui->btnStart->size();
+    in.button = DrawLayout::scaled(DrawLayout::kButtonSize, m_scale);
+    in.scale = m_scale;
     in.listWidth = a.listWidth;
     in.hideButton = a.hideBtn;
     in.hideList = a.hideBingoList;
@@ -284,6 +311,7 @@ void TfrmRun::arrangeScreen(const Activity &a)
     ui->btnStart->setVisible(L.buttonVisible);
     ui->pnlList->setGeometry(L.list);
     ui->pnlList->setVisible(L.listVisible);
+    ui->lblBingo->setGeometry(ui->pnlList->rect());
     applyFont(ui->lblBingo, a.listFont);
     ui->pnlPrize->setGeometry(L.prize);
     ui->pnlPrize->setVisible(L.prizeVisible);
@@ -293,7 +321,7 @@ void TfrmRun::arrangeScreen(const Activity &a)
     ui->bkimg->setGeometry(rect());
     loadBackground(a.bkimg);
     // In the margin under the panels, where it hides nothing of the draw.
-    ui->lblPhotoProgress->move(DrawLayout::kListLeft, height() - 19);
+    ui->lblPhotoProgress->move(DrawLayout::progressPos(size(), m_scale));
     ui->pnlClass->update();
     ui->pnlPrize->update();
 }
@@ -353,10 +381,12 @@ void TfrmRun::arrangeClassDisplay(const ClassRec &rec)
     in.className = ui->lblClassName->size();
     in.hideClassName = m_activity.hideClassName;
     in.prizePanelWidth = ui->pnlPrize->width();
+    in.prizePanelHeight = ui->pnlPrize->height();
     in.prize = ui->lblPrize->size();
     in.memo = ui->lblMemoPrize->size();
     in.picture = hasPicture ? ui->imgpic->image().size() : QSize(ui->imgpic->width(), 1);
     in.hasPicture = hasPicture;
+    in.scale = m_scale;
     const DrawLayout::ClassDisplayLayout L = DrawLayout::arrangeClassDisplay(in);
     ui->lblClassName->setGeometry(L.className);
     ui->lblPrize->setGeometry(L.prize);
@@ -367,38 +397,39 @@ void TfrmRun::arrangeClassDisplay(const ClassRec &rec)
 
 void TfrmRun::showEnd()
 {
-    ui->lblClassName->setText(DrawTexts::endMessage());
+    // The end text is the window's own: in the class name's face and colour, at the screen's size
+    // of the end text, and never wider than the panel.
+    RaisedLabel *name = ui->lblClassName;
+    name->setText(DrawTexts::endMessage());
+    QFont font = name->font();
+    const int pixels = DrawLayout::scaled(DrawLayout::kEndTextPixels, m_scale);
+    font.setPixelSize(pixels);
+    const int width = QFontMetrics(font).horizontalAdvance(DrawTexts::endMessage()) + RaisedLabel::kEdge;
+    font.setPixelSize(DrawLayout::fitPixels(pixels, width, ui->pnlClass->width()));
+    name->setFont(font);
     ui->lblClassName->adjustSize();
-    ui->lblClassName->move(
-        DrawLayout::centred(ui->pnlClass->width(), ui->lblClassName->width()), DrawLayout::kClassNameTop);
+    ui->lblClassName->move(DrawLayout::centred(ui->pnlClass->width(), ui->lblClassName->width()),
+        DrawLayout::scaled(DrawLayout::kClassNameTop, m_scale));
     ui->lblClassName2->setText(DrawTexts::endClassName());
     ui->lblTotalNum->setText(QStringLiteral("0"));
     ui->lblCurbingonum->setText(QStringLiteral("0"));
     for (RaisedLabel *l : {ui->lblClassName2, ui->lblTotalNum, ui->lblCurbingonum})
         l->adjustSize();
-    MessageBox::information(this, DrawTexts::hintCaption(), DrawTexts::endMessage());
+    MessageBox::stage(this, DrawTexts::hintCaption(), DrawTexts::endMessage());
 }
 
 void TfrmRun::AddListLine(const QString &text)
 {
-    m_listLines << DrawLayout::listLineText(filePathOf(text));
-    showList();
+    // The list keeps its newest line at the panel's bottom edge once it is taller than the panel.
+    ui->lblBingo->addLine(DrawLayout::listLineText(text));
 }
 
 void TfrmRun::markListLineAbsent(int line)
 {
-    if (line < 0 || line >= m_listLines.size())
+    const QStringList &lines = ui->lblBingo->lines();
+    if (line < 0 || line >= lines.size())
         return;
-    m_listLines[line] += DrawTexts::absentMark();
-    showList();
-}
-
-void TfrmRun::showList()
-{
-    ui->lblBingo->setText(m_listLines.join(QLatin1Char('\n')));
-    ui->lblBingo->adjustSize();
-    // Once the list is taller than its panel, the newest line stays at the panel's bottom edge.
-    ui->lblBingo->move(0, DrawLayout::listLabelTop(ui->pnlList->height(), ui->lblBingo->height()));
+    ui->lblBingo->setLine(line, lines.at(line) + DrawTexts::absentMark());
 }
 
 void TfrmRun::FormKeyDown(int key)
@@ -406,7 +437,7 @@ void TfrmRun::FormKeyDown(int key)
     switch (key) {
     case Qt::Key_Escape:
         if (m_engine && m_engine->pressState() != PressState::Idle) {
-            MessageBox::information(this, DrawTexts::hintCaption(), DrawTexts::escapeRefused());
+            MessageBox::stage(this, DrawTexts::hintCaption(), DrawTexts::escapeRefused());
             return;
         }
         reject();
@@ -456,6 +487,8 @@ void TfrmRun::start()
     ShowClass(r.classView);
     if (!r.rolling) {
         syncTags();
+        if (!r.refusal.isEmpty())
+            MessageBox::stage(this, DrawTexts::hintCaption(), r.refusal);
         return;
     }
     ui->btnStart->setText(DrawTexts::stopCaption());
@@ -474,9 +507,15 @@ void TfrmRun::stop()
     QCoreApplication::processEvents();
     const StopResult r = m_engine->stop();
     if (!r.recorded) {
+        // Nothing is announced, but the rolling is over: its music ends with it.
+        if (DrawMusic *music = m_session.music)
+            music->StopMusic();
         mirrorRunState(r.runState, QString());
         syncTags();
-        MessageBox::error(this, DrawTexts::errorCaption(), r.error);
+        if (r.nobodyDrawn)
+            MessageBox::stage(this, DrawTexts::hintCaption(), r.error);
+        else
+            MessageBox::stage(this, DrawTexts::errorCaption(), r.error, MessageBox::Critical);
         return;
     }
     // The winners are in the database already; the main window knows at once.
@@ -499,13 +538,13 @@ void TfrmRun::stop()
     m_cellListLines.clear();
     for (const QString &path : r.winnerPaths) {
         AddListLine(path);
-        m_cellListLines << int(m_listLines.size()) - 1;
+        m_cellListLines << int(ui->lblBingo->lines().size()) - 1;
     }
     mirrorRunState(r.runState, r.stateLine);
     ui->lblCurbingonum->setText(QString::number(r.runState.curBingoNum));
     ui->lblCurbingonum->adjustSize();
     if (!r.message.isEmpty())
-        MessageBox::information(this, DrawTexts::hintCaption(), r.message);
+        MessageBox::stage(this, DrawTexts::hintCaption(), r.message);
     m_engine->finishStop();
     syncTags();
 }
@@ -538,6 +577,7 @@ DrawLayout::Grid TfrmRun::grid(int cells) const
     in.classNameHeight = ui->lblClassName->height();
     in.captionsShown = tagOf(ui->lblClass) == 1;
     in.captionHeight = ui->lblClass->height();
+    in.scale = m_scale;
     return DrawLayout::arrangeGrid(in);
 }
 
@@ -626,6 +666,8 @@ void TfrmRun::EnsureCells(int n)
     for (RaisedLabel *caption : qAsConst(m_cellCaptions)) {
         caption->setFont(ui->lblClass->font());
         caption->setPalette(ui->lblClass->palette());
+        // A name kept from the class before takes the room the new font needs.
+        caption->adjustSize();
     }
     while (m_cellImages.size() > n) {
         delete m_cellImages.takeLast();
@@ -642,7 +684,7 @@ void TfrmRun::ArrangeCells(const DrawLayout::Grid &g)
         const QRect r = g.photoRect(i, cell->property("photoSize").toSize(), mode);
         cell->setGeometry(r);
         RaisedLabel *caption = m_cellCaptions.at(i);
-        caption->move(DrawLayout::captionPos(r, caption->size()));
+        caption->move(DrawLayout::captionPos(r, caption->size(), g.captionGap));
         caption->setVisible(captions);
     }
 }
@@ -671,7 +713,7 @@ bool TfrmRun::FormClose()
         return true;
     const CloseResult r = m_engine->close();
     if (!r.closed) {
-        MessageBox::information(this, DrawTexts::hintCaption(), r.refusal);
+        MessageBox::stage(this, DrawTexts::hintCaption(), r.refusal);
         return false;
     }
     Timer1->stop();
@@ -709,7 +751,7 @@ void TfrmRun::cellClick(int cell)
     const RedrawOffer offer = m_engine->offerRedraw(cell);
     syncTags();
     if (!offer.offered) {
-        MessageBox::information(this, DrawTexts::hintCaption(), offer.refusal);
+        MessageBox::stage(this, DrawTexts::hintCaption(), offer.refusal);
         return;
     }
     // While the box asks, the draw is busy: the draw keys only answer the box.
@@ -730,9 +772,8 @@ void TfrmRun::redrawAbsent(int cell)
     const RedrawResult r = m_engine->redrawAbsent(cell);
     syncTags();
     if (!r.redrawn) {
-        MessageBox::show(this, r.message, r.messageCaption,
-            r.messageCaption == DrawTexts::errorCaption() ? MessageBox::Critical : MessageBox::Information,
-            MessageBox::Ok);
+        MessageBox::stage(this, r.messageCaption, r.message,
+            r.messageCaption == DrawTexts::errorCaption() ? MessageBox::Critical : MessageBox::Information);
         return;
     }
 
@@ -760,7 +801,7 @@ void TfrmRun::redrawAbsent(int cell)
         markListLineAbsent(m_cellListLines.at(cell));
     AddListLine(r.replacementPath);
     if (cell < m_cellListLines.size())
-        m_cellListLines[cell] = int(m_listLines.size()) - 1;
+        m_cellListLines[cell] = int(ui->lblBingo->lines().size()) - 1;
     m_engine->finishRedraw();
     syncTags();
 }

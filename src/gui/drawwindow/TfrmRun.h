@@ -86,6 +86,7 @@ protected:
 private:
     void start();
     void stop();
+    void applyScale(double scale);
     void ShowClass(const ClassView &view);
     void showEnd();
     void arrangeScreen(const Activity &a);
@@ -101,7 +102,6 @@ private:
     const QImage &placeholder(QSize size);
     void redrawAbsent(int cell);
     void markListLineAbsent(int line);
-    void showList();
     void EnsureCells(int n);
     void ArrangeCells(const DrawLayout::Grid &g);
     void startPhotoCache();
@@ -120,10 +120,10 @@ private:
     QStringList m_candidates; ///< the candidates as the engine has them
     QList<PictureBox *> m_cellImages;
     QList<RaisedLabel *> m_cellCaptions;
-    QStringList m_listLines;      ///< the winners list as shown, one entry per line
     QVector<int> m_cellListLines; ///< the list line of each cell's winner after a stop
     QVector<int> m_awaited;       ///< person lines on screen whose pictures are not made for these cells yet
     QImage m_placeholder;
+    double m_scale = 1.0; ///< of the fixed parts of the screen, for the screen the window fills
     bool m_setUp = false;
     bool m_ticking = false;
 };

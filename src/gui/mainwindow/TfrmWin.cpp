@@ -13,6 +13,7 @@
 #include "magicwindows/TfrmMagicset.h"
 #include "mainwindow/ActivityForm.h"
 #include "mainwindow/ClassEditor.h"
+#include "mainwindow/DrawScreenChooser.h"
 #include "mainwindow/KeyLocks.h"
 #include "mainwindow/TfrmPhotoList.h"
 #include "photos/Candidates.h"
@@ -90,6 +91,7 @@ TfrmWin::TfrmWin(QWidget *parent)
     m_settings->setPictureDialog(&m_pictureDialog);
     m_classes = ui->GroupBox1;
     m_classes->attach(&m_pictureDialog, [this] { return runState(); });
+    m_drawScreens = new DrawScreenChooser(ui->cbDrawScreen, ui->btnIdentifyScreens, this);
     setupLook();
 
     ui->lblCurClass->hide();
@@ -294,6 +296,7 @@ DrawSession TfrmWin::drawSession() const
     s.runState = runState();
     s.music = m_music;
     s.random = m_random.get();
+    s.screen = m_drawScreens->chosenScreen();
     return s;
 }
 

@@ -28,6 +28,7 @@ namespace ld::gui {
 
 class ActivityForm;
 class ClassEditor;
+class DrawScreenChooser;
 class HelpWindow;
 class TfrmAbout;
 class TfrmMagicset;
@@ -140,6 +141,7 @@ private:
     ActivityForm *m_settings = nullptr;
     QString m_photoNoteShown; ///< the last note on files of the photo folder that are no photos
     ClassEditor *m_classes = nullptr;
+    DrawScreenChooser *m_drawScreens = nullptr;
     HelpWindow *m_help = nullptr;
     int m_activityNo = 1;
     bool m_closed = false;

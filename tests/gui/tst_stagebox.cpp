@@ -1,0 +1,134 @@
+// The boxes of the draw screen in the show's look: what they show, where, and the keys that close
+// them; and that they go through the message boxes' test seam like every other box.
+
+#include "GuiTestMain.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/StageBox.h"
+
+#include <QLabel>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace ld::gui;
+
+class TestStageBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void recordedInTheSeam();
+    void showsTheTextAsWrittenCentred();
+    void keysThatCloseIt_data();
+    void keysThatCloseIt();
+
+private:
+    /// Shows a stage box for real and runs `check` on it once it is up; true when it closed.
+    bool withBox(const QString &caption, const QString &text, const std::function<void(StageBox *)> &check);
+};
+
+bool TestStageBox::withBox(const QString &caption, const QString &text, const std::function<void(StageBox *)> &check)
+{
+    MessageBox::setTestMode(false);
+    auto restore = qScopeGuard([] { MessageBox::setTestMode(true); });
+    bool checked = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<StageBox *>(QApplication::activeModalWidget());
+        if (!box || checked)
+            return;
+        checked = true;
+        check(box);
+        // Whatever the check did, the box goes.
+        if (box->isVisible())
+            QTimer::singleShot(0, box, [box] { box->done(0); });
+    });
+    poll.start(10);
+    MessageBox::stage(nullptr, caption, text);
+    return checked;
+}
+
+void TestStageBox::recordedInTheSeam()
+{
+    MessageBox::setTestMode(true);
+    MessageBox::clearHistory();
+    MessageBox::stage(nullptr, QStringLiteral("提示"), QStringLiteral("抽奖全部结束"));
+    MessageBox::information(nullptr, QStringLiteral("信息"), QStringLiteral("当前未开始抽奖"));
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    MessageBox::stage(nullptr, QStringLiteral("提醒"), QStringLiteral("bingo"), MessageBox::Warning);
+    const QList<MessageBox::Shown> shown = MessageBox::history();
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown[0].caption, QStringLiteral("提示"));
+    QCOMPARE(shown[0].text, QStringLiteral("抽奖全部结束"));
+    QCOMPARE(shown[0].icon, MessageBox::Information);
+    QCOMPARE(shown[0].buttons, int(MessageBox::Ok));
+    QVERIFY(shown[0].stage);
+    QVERIFY(!shown[1].stage);
+    QVERIFY(shown[2].stage);
+    QCOMPARE(shown[2].icon, MessageBox::Warning);
+}
+
+void TestStageBox::showsTheTextAsWrittenCentred()
+{
+    const QString text = QStringLiteral("bingo内的\"<b>王总</b>\"与抽奖名单不匹配\r(提醒：多一个空格)");
+    const bool shown = withBox(QStringLiteral("提醒"), text, [&](StageBox *box) {
+        QCOMPARE(box->windowTitle(), QStringLiteral("提醒"));
+        QVERIFY(box->isModal());
+        QCOMPARE(box->findChild<QLabel *>(QStringLiteral("lblCaption"))->text(), QStringLiteral("提醒"));
+        auto *body = box->findChild<QLabel *>(QStringLiteral("lblText"));
+        QCOMPARE(body->text(), QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        QCOMPARE(body->textFormat(), Qt::PlainText);
+        // Large text on a 1024 x 768 display or smaller; the box in the middle of the display.
+        QCOMPARE(body->font().pixelSize(), StageBox::kTextPixels);
+        QVERIFY(body->width() >= body->fontMetrics().horizontalAdvance(QStringLiteral("(提醒：多一个空格)")));
+        const QPoint centre = box->screen()->geometry().center();
+        QVERIFY(qAbs(box->geometry().center().x() - centre.x()) <= 1);
+        QVERIFY(qAbs(box->geometry().center().y() - centre.y()) <= 1);
+        QVERIFY(box->screen()->geometry().contains(box->geometry()));
+    });
+    QVERIFY(shown);
+}
+
+void TestStageBox::keysThatCloseIt_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Return") << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << true;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << true;
+    QTest::newRow("another key") << int(Qt::Key_A) << false;
+}
+
+void TestStageBox::keysThatCloseIt()
+{
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    bool closedByKey = false;
+    bool stayedOnRelease = false;
+    bool stayedOnRepeat = false;
+    const bool shown
+        = withBox(QStringLiteral("提示"), QStringLiteral("抽奖全部结束，按\"ESC\"键退出"), [&](StageBox *box) {
+              // The release of a press made before the box came (the key that led to it) does nothing.
+              QTest::keyRelease(box, Qt::Key(key));
+              stayedOnRelease = box->isVisible();
+              // Nor does a key held down: its repeats.
+              QKeyEvent repeatPress(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+              QKeyEvent repeatRelease(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
+              QApplication::sendEvent(box, &repeatPress);
+              QApplication::sendEvent(box, &repeatRelease);
+              stayedOnRepeat = box->isVisible();
+              QTest::keyClick(box, Qt::Key(key));
+              closedByKey = !box->isVisible();
+          });
+    QVERIFY(shown);
+    QVERIFY(stayedOnRelease);
+    QVERIFY(stayedOnRepeat);
+    QCOMPARE(closedByKey, closes);
+}
+
+LUCKYDRAW_GUI_TEST_MAIN(TestStageBox)
+#include "tst_stagebox.moc"
