@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Screenshots of a stop with its winning animation, as the audience sees it, at 1024×768,
-# 1920×1080 and 3840×2160, on an X server without and with a compositing manager (xcompmgr).
+# Screenshots of the rolling photos and of a stop with its winning animation, as the audience
+# sees them, at 1024×768, 1920×1080 and 3840×2160, on an X server without and with a compositing manager (xcompmgr).
 # Each runs the program's windows (tests/tools/stageshot) on a copy of the ready-to-run folder.
 #
 #   tools/stageshots.sh [BUILD_DIR] [OUTPUT_DIR]
@@ -31,6 +31,7 @@ for size in 1024x768 1920x1080 3840x2160; do
     cp -r "$build/app" "$work/app"
     rm -f "$work/app/win.mdb"
     DISPLAY=":$n" "$build/tests/tools/stageshot" "$work/app" "$out/stop-$size-compositor-$compositor.png" \
+      "$out/rolling-$size-compositor-$compositor.png" \
       >"$work/stageshot.log" 2>&1 || { echo "stageshot failed at $size, compositor $compositor" >&2; cat "$work/stageshot.log" >&2; }
     echo "$out/stop-$size-compositor-$compositor.png"
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
