@@ -182,6 +182,16 @@ bool ClassEditor::refuseDuringRun()
     return true;
 }
 
+void ClassEditor::editSelected(const std::function<void(ClassRec &)> &edit)
+{
+    ClassRec *r = selectedRecord();
+    if (busy() || !r)
+        return;
+    setBusy(true);
+    edit(*r);
+    setBusy(false);
+}
+
 ClassRec *ClassEditor::selectedRecord() const
 {
     QTreeWidgetItem *item = ui->tvClass->currentItem();
@@ -327,92 +337,61 @@ void ClassEditor::edtClassnameChange()
 
 void ClassEditor::edtPrizeChange()
 {
-    ClassRec *r = selectedRecord();
-    if (busy() || !r)
-        return;
-    setBusy(true);
-    r->Prize = ui->edtPrize->text();
-    setBusy(false);
+    editSelected([this](ClassRec &r) { r.Prize = ui->edtPrize->text(); });
 }
 
 void ClassEditor::edtPicChange()
 {
-    ClassRec *r = selectedRecord();
-    if (busy() || !r)
-        return;
-    setBusy(true);
-    // The field takes no typing: it always shows what the picture dialog returned last.
-    ui->edtPic->setText((m_pictureDialog ? m_pictureDialog->fileName() : QString()));
-    r->Pic = ui->edtPic->text();
-    setBusy(false);
+    editSelected([this](ClassRec &r) {
+        // The field takes no typing: it always shows what the picture dialog returned last.
+        ui->edtPic->setText((m_pictureDialog ? m_pictureDialog->fileName() : QString()));
+        r.Pic = ui->edtPic->text();
+    });
 }
 
 void ClassEditor::MemoPrizeChange()
 {
-    ClassRec *r = selectedRecord();
-    if (busy() || !r)
-        return;
-    setBusy(true);
-    // What was typed or pasted beyond the limit is taken out again, in one go and where it went
-    // in, so the cursor stays behind what was kept. A text loaded longer keeps its length.
-    const QString before = recordToMemo(r->MemoPrize);
-    const QString after = ui->MemoPrize->toPlainText();
-    const int cursor = ui->MemoPrize->textCursor().position();
-    const TypingLimit::Typed typed = TypingLimit::limitTyped(before, after, cursor, TypingLimit::kMemoMax, true);
-    if (typed.cut) {
-        // Only text was inserted at `typed.cursor`: the refused part follows it up to the cursor.
-        QTextCursor refused(ui->MemoPrize->document());
-        refused.joinPreviousEditBlock();
-        refused.setPosition(typed.cursor);
-        refused.setPosition(typed.cursor + int(after.size() - typed.text.size()), QTextCursor::KeepAnchor);
-        refused.removeSelectedText();
-        refused.endEditBlock();
-        QTextCursor shown = ui->MemoPrize->textCursor();
-        shown.setPosition(typed.cursor);
-        ui->MemoPrize->setTextCursor(shown);
-    }
-    r->MemoPrize = memoToRecord(ui->MemoPrize->toPlainText());
-    setBusy(false);
+    editSelected([this](ClassRec &r) {
+        // What was typed or pasted beyond the limit is taken out again, in one go and where it went
+        // in, so the cursor stays behind what was kept. A text loaded longer keeps its length.
+        const QString before = recordToMemo(r.MemoPrize);
+        const QString after = ui->MemoPrize->toPlainText();
+        const int cursor = ui->MemoPrize->textCursor().position();
+        const TypingLimit::Typed typed = TypingLimit::limitTyped(before, after, cursor, TypingLimit::kMemoMax, true);
+        if (typed.cut) {
+            // Only text was inserted at `typed.cursor`: the refused part follows it up to the cursor.
+            QTextCursor refused(ui->MemoPrize->document());
+            refused.joinPreviousEditBlock();
+            refused.setPosition(typed.cursor);
+            refused.setPosition(typed.cursor + int(after.size() - typed.text.size()), QTextCursor::KeepAnchor);
+            refused.removeSelectedText();
+            refused.endEditBlock();
+            QTextCursor shown = ui->MemoPrize->textCursor();
+            shown.setPosition(typed.cursor);
+            ui->MemoPrize->setTextCursor(shown);
+        }
+        r.MemoPrize = memoToRecord(ui->MemoPrize->toPlainText());
+    });
 }
 
 void ClassEditor::seTotalNumChange()
 {
-    ClassRec *r = selectedRecord();
-    if (busy() || !r)
-        return;
-    setBusy(true);
-    r->TotalNum = ui->seTotalNum->value();
-    setBusy(false);
+    editSelected([this](ClassRec &r) { r.TotalNum = ui->seTotalNum->value(); });
 }
 
 void ClassEditor::seScreenNumChange()
 {
-    ClassRec *r = selectedRecord();
-    if (busy() || !r)
-        return;
-    setBusy(true);
-    r->ScreenNum = ui->seScreenNum->value();
-    setBusy(false);
+    editSelected([this](ClassRec &r) { r.ScreenNum = ui->seScreenNum->value(); });
 }
 
 void ClassEditor::cbColsChange()
 {
-    ClassRec *r = selectedRecord();
-    if (busy() || !r)
-        return;
-    setBusy(true);
-    r->Cols = ui->cbCols->currentIndex();
-    setBusy(false);
+    editSelected([this](ClassRec &r) { r.Cols = ui->cbCols->currentIndex(); });
 }
 
 void ClassEditor::cbShowPicNameChange()
 {
-    ClassRec *r = selectedRecord();
-    if (busy() || !r)
-        return;
-    setBusy(true);
-    r->ShowPicName = ui->cbShowPicName->currentIndex();
-    setBusy(false);
+    editSelected([this](ClassRec &r) { r.ShowPicName = ui->cbShowPicName->currentIndex(); });
 }
 
 void ClassEditor::btnPicClick()

@@ -71,6 +71,9 @@ private:
     void haltRepeat();
     bool refuseDuringRun();
     ClassRec *selectedRecord() const;
+    /// Applies an edit of a field to the selected class's record, unless the editor is filling its
+    /// fields itself or no class is selected.
+    void editSelected(const std::function<void(ClassRec &)> &edit);
     void chooseFont(QLineEdit *field, QString ClassRec::*target);
 
     std::unique_ptr<Ui::ClassEditor> ui;
