@@ -6,6 +6,7 @@
 #include "dialogs/MessageBox.h"
 #include "draw/DrawPicks.h"
 #include "draw/DrawTexts.h"
+#include "drawwindow/PhotoGrid.h"
 #include "drawwindow/PictureBox.h"
 #include "drawwindow/PrizeCard.h"
 #include "drawwindow/RaisedLabel.h"
@@ -105,6 +106,7 @@ TfrmRun::TfrmRun(QWidget *parent)
     connect(m_photos, &PhotoCache::progress, this, &TfrmRun::showPhotoProgress);
     connect(m_photos, &PhotoCache::filled, this, [this] { ui->lblPhotoProgress->hide(); });
     connect(m_photos, &PhotoCache::photoReady, this, &TfrmRun::showReadyPhoto);
+    m_cells = std::make_unique<PhotoGrid>(ui->pnlClass, this, m_photos);
 
     ui->lblClass->hide();
     ui->lblClass->setText(QString());
@@ -363,9 +365,9 @@ void TfrmRun::ShowClass(const ClassView &view)
     arrangeClassDisplay(view.rec);
 
     // Cells kept from before take the class's font and places until the next tick fills them.
-    EnsureCells(int(m_cellImages.size()));
-    if (!m_cellImages.isEmpty())
-        ArrangeCells(grid(int(m_cellImages.size())));
+    EnsureCells(m_cells->count());
+    if (m_cells->count() > 0)
+        ArrangeCells(grid(m_cells->count()));
 }
 
 void TfrmRun::arrangeClassDisplay(const ClassRec &rec)
@@ -561,7 +563,7 @@ void TfrmRun::Timer1Timer()
     Timer1->setProperty("Tag", 1);
     ShowScreen(r.picks);
     // The next screen is known already: its photos are made while this one is shown.
-    m_photos->request(m_awaited + r.next);
+    m_photos->request(m_cells->awaited() + r.next);
     m_ticking = false;
     Timer1->setProperty("Tag", 0);
     Timer1->start();
@@ -585,116 +587,52 @@ void TfrmRun::ShowScreen(const QVector<int> &picks)
 {
     const QStringList &candidates = m_engine->candidates();
     EnsureCells(int(qMin(picks.size(), candidates.size())));
-    m_awaited.clear();
+    m_cells->clearAwaited();
     if (candidates.isEmpty() || picks.isEmpty() || picks.size() > candidates.size())
         return;
     const DrawLayout::Grid g = grid(int(picks.size()));
     for (int i = 0; i < picks.size(); ++i)
         showCell(i, picks.at(i), g);
     ArrangeCells(g);
-    m_photos->request(m_awaited);
+    m_photos->request(m_cells->awaited());
 }
 
 void TfrmRun::showReadyPhoto(int p, const PhotoCache::Photo &photo)
 {
-    bool changed = false;
-    for (PictureBox *cell : qAsConst(m_cellImages)) {
-        if (!cell->property("awaited").toBool() || cell->property("personLine").toInt() != p)
-            continue;
-        cell->setProperty("awaited", false);
-        if (photo.status == PhotoCache::Status::Missing)
-            continue;
-        cell->setImage(photo.image);
-        cell->setProperty("photoSize", photo.original);
-        changed = true;
-    }
-    if (changed)
-        ArrangeCells(grid(int(m_cellImages.size())));
-}
-
-const QImage &TfrmRun::placeholder(QSize size)
-{
-    if (m_placeholder.size() != size)
-        m_placeholder = PhotoCache::placeholder(size);
-    return m_placeholder;
+    if (m_cells->showReady(p, photo))
+        ArrangeCells(grid(m_cells->count()));
 }
 
 void TfrmRun::showCell(int i, int p, const DrawLayout::Grid &g)
 {
     const QStringList &candidates = m_engine->candidates();
-    if (i < 0 || i >= m_cellImages.size() || p < 0 || p >= candidates.size())
-        return;
-    RaisedLabel *caption = m_cellCaptions.at(i);
-    caption->setText(DrawLayout::baseName(candidates.at(p)));
-    caption->adjustSize();
-    PictureBox *cell = m_cellImages.at(i);
-    cell->setProperty("personLine", p);
-    // The pick came first; its picture follows. This thread never decodes: what memory holds
-    // shows now (scaled when it was made for another size), the rest as soon as it is made.
-    const PhotoCache::Held held = m_photos->find(p);
-    cell->setProperty("awaited", !held.exact);
-    if (!held.exact)
-        m_awaited << p;
-    if (held.found && held.photo.status == PhotoCache::Status::Missing)
-        return; // the file is gone: the cell keeps the picture it had
-    if (held.found) {
-        cell->setImage(held.photo.image);
-        cell->setProperty("photoSize", held.photo.original);
-    } else {
-        cell->setImage(placeholder(g.cellSize()));
-        cell->setProperty("photoSize", g.cellSize());
-    }
+    if (p >= 0 && p < candidates.size())
+        m_cells->show(i, p, DrawLayout::baseName(candidates.at(p)), g);
 }
 
 void TfrmRun::EnsureCells(int n)
 {
-    while (m_cellImages.size() < n) {
-        const QString index = QString::number(m_cellImages.size());
-        auto *image = new PictureBox(ui->pnlClass);
-        image->setObjectName(QStringLiteral("CellImage") + index);
-        // Photos are never stretched: one made for another cell shows cropped until it is made anew.
-        image->setFit(PictureBox::Fit::Cover);
-        auto *caption = new RaisedLabel(ui->pnlClass);
-        caption->setObjectName(QStringLiteral("CellCaption") + index);
-        // A click on a winner's photo or name offers a redraw.
-        image->installEventFilter(this);
-        caption->installEventFilter(this);
-        image->show();
-        m_cellImages << image;
-        m_cellCaptions << caption;
-    }
-    for (RaisedLabel *caption : qAsConst(m_cellCaptions)) {
-        caption->setFont(ui->lblClass->font());
-        caption->setPalette(ui->lblClass->palette());
-        // A name kept from the class before takes the room the new font needs.
-        caption->adjustSize();
-    }
-    while (m_cellImages.size() > n) {
-        delete m_cellImages.takeLast();
-        delete m_cellCaptions.takeLast();
-    }
+    m_cells->ensure(n, ui->lblClass->font(), ui->lblClass->palette());
 }
 
 void TfrmRun::ArrangeCells(const DrawLayout::Grid &g)
 {
-    const bool captions = tagOf(ui->lblClass) == 1;
-    const int mode = m_engine ? m_engine->photoSizeMode() : 0;
-    for (int i = 0; i < m_cellImages.size() && i < g.cells; ++i) {
-        PictureBox *cell = m_cellImages.at(i);
-        const QRect r = g.photoRect(i, cell->property("photoSize").toSize(), mode);
-        cell->setGeometry(r);
-        RaisedLabel *caption = m_cellCaptions.at(i);
-        caption->move(DrawLayout::captionPos(r, caption->size(), g.captionGap));
-        caption->setVisible(captions);
-    }
+    m_cells->arrange(g, tagOf(ui->lblClass) == 1, m_engine ? m_engine->photoSizeMode() : 0);
+}
+
+const QList<PictureBox *> &TfrmRun::CellImages() const
+{
+    return m_cells->images();
+}
+
+const QList<RaisedLabel *> &TfrmRun::CellCaptions() const
+{
+    return m_cells->names();
 }
 
 QVector<int> TfrmRun::shownLines() const
 {
-    QVector<int> lines;
-    for (const PictureBox *cell : m_cellImages)
-        lines << cell->property("personLine").toInt();
-    return lines;
+    return m_cells->shownLines();
 }
 
 void TfrmRun::showPhotoProgress(int ready, int total)
@@ -730,11 +668,7 @@ bool TfrmRun::FormClose()
 bool TfrmRun::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        int cell = -1;
-        for (int i = 0; i < m_cellImages.size() && cell < 0; ++i) {
-            if (watched == m_cellImages.at(i) || watched == m_cellCaptions.at(i))
-                cell = i;
-        }
+        const int cell = m_cells->cellOf(watched);
         if (cell >= 0) {
             cellClick(cell);
             return true;
@@ -778,21 +712,21 @@ void TfrmRun::redrawAbsent(int cell)
     }
 
     // The cell rolls through those who could have been drawn, then lands on the replacement.
-    const DrawLayout::Grid g = grid(int(m_cellImages.size()));
+    const DrawLayout::Grid g = grid(m_cells->count());
     const int frameMs = qBound(40, Timer1->interval(), 120);
     QVector<int> pool = r.rolled;
     if (pool.size() > 1 && m_session.random) {
         for (int shown = 0; shown < kRedrawRollMs; shown += frameMs) {
-            m_awaited.clear();
+            m_cells->clearAwaited();
             showCell(cell, DrawPicks::pickDistinct(*m_session.random, pool, 1).value(0, r.replacement), g);
-            m_photos->request(m_awaited);
+            m_photos->request(m_cells->awaited());
             ArrangeCells(g);
             waitWithEvents(frameMs);
         }
     }
-    m_awaited.clear();
+    m_cells->clearAwaited();
     showCell(cell, r.replacement, g);
-    m_photos->request(m_awaited);
+    m_photos->request(m_cells->awaited());
     ArrangeCells(g);
 
     if (DrawMusic *music = m_session.music)

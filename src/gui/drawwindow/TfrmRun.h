@@ -22,6 +22,7 @@ class QTimer;
 
 namespace ld::gui {
 
+class PhotoGrid;
 class PictureBox;
 class RaisedLabel;
 
@@ -64,8 +65,8 @@ public:
     bool isSetUp() const { return m_setUp; }
     const DrawEngine *engine() const { return m_engine.get(); }
     /// The grid cells, in cell order; they are kept from one opening to the next.
-    const QList<PictureBox *> &CellImages() const { return m_cellImages; }
-    const QList<RaisedLabel *> &CellCaptions() const { return m_cellCaptions; }
+    const QList<PictureBox *> &CellImages() const;
+    const QList<RaisedLabel *> &CellCaptions() const;
     /// The person lines the cells show, in cell order.
     QVector<int> shownLines() const;
     PhotoCache &photoCache() { return *m_photos; }
@@ -95,11 +96,10 @@ private:
     DrawLayout::Grid grid(int cells) const;
     void ShowScreen(const QVector<int> &picks);
     /// Shows candidate `personLine` in a cell; a picture not made for these cells yet is noted in
-    /// m_awaited for the caller to ask for.
+    /// the grid's awaited() for the caller to ask for.
     void showCell(int cell, int personLine, const DrawLayout::Grid &g);
     /// A photo asked for has been made: the cells waiting for it show it.
     void showReadyPhoto(int p, const ld::PhotoCache::Photo &photo);
-    const QImage &placeholder(QSize size);
     void redrawAbsent(int cell);
     void markListLineAbsent(int line);
     void EnsureCells(int n);
@@ -118,12 +118,9 @@ private:
     QTimer *Timer1 = nullptr;
     Activity m_activity;      ///< as the session held it when the window opened
     QStringList m_candidates; ///< the candidates as the engine has them
-    QList<PictureBox *> m_cellImages;
-    QList<RaisedLabel *> m_cellCaptions;
+    std::unique_ptr<PhotoGrid> m_cells;
     QVector<int> m_cellListLines; ///< the list line of each cell's winner after a stop
-    QVector<int> m_awaited;       ///< person lines on screen whose pictures are not made for these cells yet
-    QImage m_placeholder;
-    double m_scale = 1.0; ///< of the fixed parts of the screen, for the screen the window fills
+    double m_scale = 1.0;         ///< of the fixed parts of the screen, for the screen the window fills
     bool m_setUp = false;
     bool m_ticking = false;
 };
