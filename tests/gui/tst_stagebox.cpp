@@ -2,6 +2,7 @@
 // them; and that they go through the message boxes' test seam like every other box.
 
 #include "GuiTestMain.h"
+#include "Widgets.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/StageBox.h"
 
@@ -14,6 +15,7 @@
 #include <functional>
 
 using namespace ld::gui;
+using namespace ld::test;
 
 class TestStageBox : public QObject
 {
@@ -77,8 +79,8 @@ void TestStageBox::showsTheTextAsWrittenCentred()
     const bool shown = withBox(QStringLiteral("提醒"), text, [&](StageBox *box) {
         QCOMPARE(box->windowTitle(), QStringLiteral("提醒"));
         QVERIFY(box->isModal());
-        QCOMPARE(box->findChild<QLabel *>(QStringLiteral("lblCaption"))->text(), QStringLiteral("提醒"));
-        auto *body = box->findChild<QLabel *>(QStringLiteral("lblText"));
+        QCOMPARE(child<QLabel>(box, "lblCaption")->text(), QStringLiteral("提醒"));
+        auto *body = child<QLabel>(box, "lblText");
         QCOMPARE(body->text(), QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
         QCOMPARE(body->textFormat(), Qt::PlainText);
         // Large text on a 1024 x 768 display or smaller; the box in the middle of the display.

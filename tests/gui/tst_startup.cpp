@@ -1,5 +1,6 @@
 #include "LocalHttpServer.h"
 #include "TestSupport.h"
+#include "Widgets.h"
 #include "dialogs/MessageBox.h"
 #include "mainwindow/TfrmWin.h"
 #include "platform/IniFile.h"
@@ -98,7 +99,7 @@ void TestStartup::windowsCreatedMainFirst()
 
     win->show();
     QVERIFY(QTest::qWaitForWindowExposed(win));
-    win->findChild<QPushButton *>(QStringLiteral("RzBitBtn4"))->click();
+    child<QPushButton>(win, "RzBitBtn4")->click();
     QVERIFY(!win->isVisible());
     QVERIFY(!win->store().isOpen());
     AppWindows::destroyAll();
@@ -196,11 +197,11 @@ void TestStartup::aboutWindow()
     TfrmAbout about;
     QCOMPARE(about.windowTitle(), QStringLiteral("关于澄野抽奖软件"));
     QCOMPARE(about.size(), QSize(421, 238));
-    QCOMPARE(about.findChild<QLabel *>(QStringLiteral("lblName"))->text(), QStringLiteral("澄野照片抽奖软件V8.3"));
-    QCOMPARE(about.findChild<QLabel *>(QStringLiteral("lblVersion"))->text(), QStringLiteral("8.3"));
-    QVERIFY(about.findChild<QLabel *>(QStringLiteral("lblCopyright"))->text().contains(QStringLiteral("发邮件给我们")));
-    QVERIFY(!about.findChild<QLabel *>(QStringLiteral("imgLogo"))->pixmap().isNull());
-    QTimer::singleShot(0, &about, [&] { about.findChild<QPushButton *>(QStringLiteral("btnOk"))->click(); });
+    QCOMPARE(child<QLabel>(&about, "lblName")->text(), QStringLiteral("澄野照片抽奖软件V8.3"));
+    QCOMPARE(child<QLabel>(&about, "lblVersion")->text(), QStringLiteral("8.3"));
+    QVERIFY(child<QLabel>(&about, "lblCopyright")->text().contains(QStringLiteral("发邮件给我们")));
+    QVERIFY(!child<QLabel>(&about, "imgLogo")->pixmap().isNull());
+    QTimer::singleShot(0, &about, [&] { child<QPushButton>(&about, "btnOk")->click(); });
     QCOMPARE(about.exec(), int(QDialog::Accepted));
 }
 
