@@ -1,5 +1,6 @@
 #include "RunRows.h"
 #include "TestSupport.h"
+#include "Widgets.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/PrintDialog.h"
 #include "dialogs/SaveDialog.h"
@@ -41,7 +42,7 @@ struct Fixture
     template <class T>
     T *child(const char *name) const
     {
-        return view()->findChild<T *>(QLatin1String(name));
+        return ld::test::child<T>(view(), name);
     }
     QComboBox *cb() const { return child<QComboBox>("cb"); }
     QTableWidget *sg() const { return child<QTableWidget>("sg"); }
@@ -270,7 +271,7 @@ void TestFrmview::deletingOpenRunEndsIt()
     // The open run: the last class is done, the second of three is being drawn.
     const int open = insertRun(f.db(), 1, QStringLiteral("2027-01-05 10:00:00"), 1, 0);
     insertWinner(f.db(), open, 2, QStringLiteral("三等奖"), QStringLiteral("D:\\photos\\o1.jpg"));
-    QVERIFY(QSqlQuery(f.db()).exec(QStringLiteral("update w_bingo set runid=%1 where id=1").arg(open)));
+    QVERIFY(exec(f.db(), QStringLiteral("update w_bingo set runid=%1 where id=1").arg(open)));
     win->setRunState({1, 0});
     win->setStateLine(QStringLiteral("抽奖中...,当前奖项:\"二等奖\",已抽出0人"), QStringLiteral("继续当前抽奖"));
     QVERIFY(f.open());
@@ -285,8 +286,8 @@ void TestFrmview::deletingOpenRunEndsIt()
     // What the next draw finds: with no open run in the window and runid -1 it starts a new run
     // rather than taking the newest remaining (finished) run for the open one.
     const int runid = queryInt(f.db(), QStringLiteral("select runid from w_bingo where id=1"));
-    const QString state = win->findChild<QLabel *>(QStringLiteral("lblState"))->text();
-    const QString start = win->findChild<QPushButton *>(QStringLiteral("btnStart"))->text();
+    const QString state = child<QLabel>(win, "lblState")->text();
+    const QString start = child<QPushButton>(win, "btnStart")->text();
     if (deleteOpenRun) {
         QCOMPARE(runid, -1);
         QCOMPARE(win->runState().curClass, -1);
@@ -468,8 +469,8 @@ void TestFrmview::reportAndPrintOfTheRunShown()
     Fixture f;
     TfrmWin *win = AppWindows::main();
     // The title as the operator has typed it, not yet saved.
-    win->findChild<QLineEdit *>(QStringLiteral("edtTitle"))->setText(QStringLiteral("春节联欢会"));
-    win->findChild<QLineEdit *>(QStringLiteral("edtSubTitle"))->setText(QStringLiteral("幸运大抽奖"));
+    child<QLineEdit>(win, "edtTitle")->setText(QStringLiteral("春节联欢会"));
+    child<QLineEdit>(win, "edtSubTitle")->setText(QStringLiteral("幸运大抽奖"));
     const int older = insertRun(f.db(), 1, QStringLiteral("2027-01-05 09:00:00"));
     insertWinner(f.db(), older, 0, QStringLiteral("一等奖"), f.dir.file(QStringLiteral("旧人.jpg")));
     const int run = insertRun(f.db(), 1, QStringLiteral("2027-01-06 19:30:00"));
@@ -570,8 +571,9 @@ void TestFrmview::absentWinnerMarked()
     const int run = insertRun(f.db(), 1, QStringLiteral("2027-01-05 09:00:00"));
     insertWinner(f.db(), run, 0, QStringLiteral("一等奖"), QStringLiteral("D:\\photos\\0003.jpg"));
     insertWinner(f.db(), run, 0, QStringLiteral("一等奖"), absent);
-    QVERIFY(QSqlQuery(f.db()).exec(QStringLiteral("update w_rundetail set absent=1 where id=(select max(id) from "
-                                                  "w_rundetail)")));
+    QVERIFY(exec(f.db(),
+        QStringLiteral("update w_rundetail set absent=1 where id=(select max(id) from "
+                       "w_rundetail)")));
     insertWinner(f.db(), run, 0, QStringLiteral("一等奖"), QStringLiteral("D:\\photos\\0009.jpg"));
     QVERIFY(f.open());
 
