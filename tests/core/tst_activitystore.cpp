@@ -1,6 +1,8 @@
+#include "OperatorTexts.h"
 #include "RunRows.h"
 #include "TestSupport.h"
 #include "activity/ActivityStore.h"
+#include "draw/DrawTexts.h"
 #include "photos/Candidates.h"
 #include "platform/AppDir.h"
 #include "store/Store.h"
@@ -233,14 +235,14 @@ void TestActivityStore::runStateAndStateLine()
     QCOMPARE(l.run.curBingoNum, 3);
     QCOMPARE(l.curClassName, QStringLiteral("三等奖"));
     const StateLine open = ActivityStore::stateLineFor(l.run, l.curClassName);
-    QCOMPARE(open.state, QStringLiteral("抽奖中...,当前奖项:\"三等奖\",已抽出3人"));
-    QCOMPARE(open.startCaption, QStringLiteral("继续当前抽奖"));
+    QCOMPARE(open.state, DrawTexts::stateRunning(QStringLiteral("三等奖"), 3));
+    QCOMPARE(open.startCaption, OperatorTexts::continueCaption());
 
     // Position -1 with winners counted is still an open run for the state line.
-    QCOMPARE(ActivityStore::stateLineFor({-1, 2}, QString()).startCaption, QStringLiteral("继续当前抽奖"));
+    QCOMPARE(ActivityStore::stateLineFor({-1, 2}, QString()).startCaption, OperatorTexts::continueCaption());
     const StateLine none = ActivityStore::stateLineFor(RunState(), QString());
-    QCOMPARE(none.state, QStringLiteral("当前尚未开始新抽奖"));
-    QCOMPARE(none.startCaption, QStringLiteral("开始当前抽奖"));
+    QCOMPARE(none.state, OperatorTexts::stateNoRun());
+    QCOMPARE(none.startCaption, DrawTexts::mainStartCaption());
 
     const LoadedActivity other = ActivityStore::load(s, 2);
     QCOMPARE(other.run.curClass, -1);
@@ -260,7 +262,7 @@ void TestActivityStore::runsWithoutWinnersDeletedOnLoad()
     QCOMPARE(scalar(s.database(), "select count(*) from w_run where id=2").toInt(), 0);
     const LoadedActivity three = ActivityStore::load(s, 3);
     QCOMPARE(three.run.curClass, -1);
-    QCOMPARE(ActivityStore::stateLineFor(three.run, three.curClassName).state, QStringLiteral("当前尚未开始新抽奖"));
+    QCOMPARE(ActivityStore::stateLineFor(three.run, three.curClassName).state, OperatorTexts::stateNoRun());
 }
 
 void TestActivityStore::failingSaveKeepsPreviousContent()

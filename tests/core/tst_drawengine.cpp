@@ -303,8 +303,8 @@ void TestDrawEngine::classProgressionAndEndOfRun()
     s = d.start();
     QVERIFY(!s.rolling);
     QCOMPARE(s.classView.kind, ClassView::Ended);
-    QCOMPARE(s.classView.stateLine, QStringLiteral("抽奖结束，可开始新一轮抽奖"));
-    QCOMPARE(s.classView.mainStartCaption, QStringLiteral("开始当前抽奖"));
+    QCOMPARE(s.classView.stateLine, DrawTexts::stateEnded());
+    QCOMPARE(s.classView.mainStartCaption, DrawTexts::mainStartCaption());
     QCOMPARE(d.run.curClass, -1);
     QCOMPARE(d.run.curBingoNum, 0);
     QCOMPARE(d.engine->pressState(), PressState::Idle);
@@ -845,7 +845,7 @@ void TestDrawEngine::redrawOfferKeepsTheDrawBusy()
     QVERIFY(offer.offered);
     const QString name = QStringLiteral("p%1").arg(stop.winners.at(1), 3, 10, QChar(u'0'));
     QCOMPARE(offer.name, name);
-    QCOMPARE(offer.question, QStringLiteral("「") + name + QStringLiteral("」不在现场，弃奖并重新抽取一人？"));
+    QCOMPARE(offer.question, DrawTexts::redrawQuestion(name));
     // While the operator answers, the draw keys, ticks, ESC and other cells do nothing.
     d.clock.advanceMs(1500);
     QCOMPARE(d.engine->press(), PressAction::Ignored);

@@ -1,3 +1,4 @@
+#include "OperatorTexts.h"
 #include "RunRows.h"
 #include "TestSupport.h"
 #include "activity/ActivityStore.h"
@@ -44,8 +45,8 @@ void TestMainCommands::startRefusal_data()
     QTest::addColumn<int>("rebingo");
     QTest::addColumn<QString>("refusal"); // "*" for the wording of too many winners
     QTest::addColumn<bool>("noted");      // the draw starts with a word on the files that are no photos
-    const QString noClass = QStringLiteral("没有设置任何奖项，请先添加奖项");
-    const QString noFolder = QStringLiteral("没有设置抽奖照片");
+    const QString noClass = OperatorTexts::noClassesRefusal();
+    const QString noFolder = OperatorTexts::noPhotoFolderRefusal();
     const QString noList = QStringLiteral("没有抽奖名单，请先设置抽奖名单！\r照片文件夹中：照片 1 张；另有 1 "
                                           "个文件不是可用的照片（.txt）");
     QTest::newRow("no class") << QList<int>{} << "photos/" << 5 << 0 << noClass << false;

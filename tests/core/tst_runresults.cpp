@@ -1,5 +1,6 @@
 #include "RunRows.h"
 #include "TestSupport.h"
+#include "draw/DrawTexts.h"
 #include "results/RunResults.h"
 #include "store/Store.h"
 
@@ -83,8 +84,8 @@ void TestRunResults::winnerRows_data()
     QTest::newRow("an absent winner and the replacement")
         << QStringList{"1|二等奖|D:\\p\\b1.jpg", "1|二等奖|D:\\p\\b2.jpg|absent", "1|二等奖|D:\\p\\b3.jpg",
                "0|一等奖|D:\\p\\c1.jpg|absent", "0|一等奖|D:\\p\\c2.jpg"}
-        << QStringList{" 一等奖|D:\\p\\c2.jpg", "|D:\\p\\c1.jpg（弃奖）", " 二等奖|D:\\p\\b3.jpg",
-               "|D:\\p\\b2.jpg（弃奖）", "|D:\\p\\b1.jpg"};
+        << QStringList{" 一等奖|D:\\p\\c2.jpg", "|D:\\p\\c1.jpg" + DrawTexts::absentMark(), " 二等奖|D:\\p\\b3.jpg",
+               "|D:\\p\\b2.jpg" + DrawTexts::absentMark(), "|D:\\p\\b1.jpg"};
     QTest::newRow("empty winner and class name kept as recorded")
         << QStringList{"0||", "0||z"} << QStringList{" |z", "|"};
 }

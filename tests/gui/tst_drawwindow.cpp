@@ -712,8 +712,8 @@ void TestDrawWindow::redrawAbsentWinner()
     clickCell(1);
     QCOMPARE(MessageBox::history().size(), 1);
     const MessageBox::Shown box = MessageBox::history().first();
-    QCOMPARE(box.caption, QStringLiteral("弃奖确认"));
-    QCOMPARE(box.text, QStringLiteral("「") + name(stop[1]) + QStringLiteral("」不在现场，弃奖并重新抽取一人？"));
+    QCOMPARE(box.caption, DrawTexts::redrawCaption());
+    QCOMPARE(box.text, DrawTexts::redrawQuestion(name(stop[1])));
     QCOMPARE(box.buttons, MessageBox::Yes | MessageBox::No);
     QCOMPARE(box.defaultButton, MessageBox::Yes);
     QCOMPARE(pressState(), 0);
@@ -737,7 +737,7 @@ void TestDrawWindow::redrawAbsentWinner()
     QCOMPARE(absentLines(), QVector<int>({stop[1]}));
     QCOMPARE(listLines(),
         QStringList({QStringLiteral("二等奖"), name(lower), QStringLiteral("一等奖"), name(stop[0]),
-            name(stop[1]) + QStringLiteral("（弃奖）"), name(replacement)}));
+            name(stop[1]) + DrawTexts::absentMark(), name(replacement)}));
     QCOMPARE(player()->log.count(QStringLiteral("play once")), 3);
     QCOMPARE(w<QLabel>("lblCurbingonum")->text(), QStringLiteral("2"));
 

@@ -1,9 +1,11 @@
+#include "OperatorTexts.h"
 #include "RunRows.h"
 #include "TestSupport.h"
 #include "Widgets.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/PrintDialog.h"
 #include "dialogs/SaveDialog.h"
+#include "draw/DrawTexts.h"
 #include "mainwindow/TfrmWin.h"
 #include "platform/TextCodec.h"
 #include "results/ResultsExport.h"
@@ -220,7 +222,7 @@ void TestFrmview::deletingNewestOfThreeRuns()
     const auto shown = MessageBox::history();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown.at(1).text, kConfirm);
-    QCOMPARE(shown.at(1).caption, QStringLiteral("确认"));
+    QCOMPARE(shown.at(1).caption, OperatorTexts::confirmCaption());
     QCOMPARE(shown.at(1).icon, MessageBox::Warning);
     QCOMPARE(shown.at(1).buttons, MessageBox::Yes | MessageBox::No);
 
@@ -273,7 +275,7 @@ void TestFrmview::deletingOpenRunEndsIt()
     insertWinner(f.db(), open, 2, QStringLiteral("三等奖"), QStringLiteral("D:\\photos\\o1.jpg"));
     QVERIFY(exec(f.db(), QStringLiteral("update w_bingo set runid=%1 where id=1").arg(open)));
     win->setRunState({1, 0});
-    win->setStateLine(QStringLiteral("抽奖中...,当前奖项:\"二等奖\",已抽出0人"), QStringLiteral("继续当前抽奖"));
+    win->setStateLine(DrawTexts::stateRunning(QStringLiteral("二等奖"), 0), OperatorTexts::continueCaption());
     QVERIFY(f.open());
 
     f.choose(deleteOpenRun ? 0 : 1);
@@ -292,12 +294,12 @@ void TestFrmview::deletingOpenRunEndsIt()
         QCOMPARE(runid, -1);
         QCOMPARE(win->runState().curClass, -1);
         QCOMPARE(win->runState().curBingoNum, 0);
-        QCOMPARE(state, QStringLiteral("当前尚未开始新抽奖"));
-        QCOMPARE(start, QStringLiteral("开始当前抽奖"));
+        QCOMPARE(state, OperatorTexts::stateNoRun());
+        QCOMPARE(start, DrawTexts::mainStartCaption());
     } else {
         QCOMPARE(runid, open);
         QCOMPARE(win->runState().curClass, 1);
-        QCOMPARE(start, QStringLiteral("继续当前抽奖"));
+        QCOMPARE(start, OperatorTexts::continueCaption());
     }
 }
 
@@ -370,7 +372,7 @@ void TestFrmview::photoPreview()
 
     f.clickRow(4);
     QCOMPARE(MessageBox::history().size(), 1);
-    QCOMPARE(MessageBox::history().at(0).caption, QStringLiteral("错误"));
+    QCOMPARE(MessageBox::history().at(0).caption, OperatorTexts::errorCaption());
     QCOMPARE(shownSize(), QSize(20, 50));
 
     // Once shown, the panel stays for later openings, with its photo.
@@ -420,7 +422,7 @@ void TestFrmview::damagedPhotoInPreview()
     // The operator is told the photo cannot be shown; the window goes on with the photo it had.
     f.clickRow(1);
     QCOMPARE(MessageBox::history().size(), 1);
-    QCOMPARE(MessageBox::history().at(0).caption, QStringLiteral("错误"));
+    QCOMPARE(MessageBox::history().at(0).caption, OperatorTexts::errorCaption());
     QVERIFY(MessageBox::history().at(0).text.contains(QDir::toNativeSeparators(f.dir.file(name))));
     QCOMPARE(image->pixmap().size(), QSize(40, 30));
 }
@@ -461,7 +463,7 @@ void TestFrmview::exportsOfTheRunShown()
     SaveDialog::setNextFileName(f.dir.file(QStringLiteral("missing/结果")));
     f.button("RzBitBtn2")->click();
     QCOMPARE(MessageBox::history().size(), 1);
-    QCOMPARE(MessageBox::history().at(0).caption, QStringLiteral("错误"));
+    QCOMPARE(MessageBox::history().at(0).caption, OperatorTexts::errorCaption());
 }
 
 void TestFrmview::reportAndPrintOfTheRunShown()
@@ -510,7 +512,7 @@ void TestFrmview::reportAndPrintOfTheRunShown()
         (QStringList{QStringLiteral("副本.Pdf"), QStringLiteral("报告.pdf")}));
     QVERIFY(readAll(f.dir.file(QStringLiteral("报告.pdf"))).startsWith("%PDF"));
     QCOMPARE(MessageBox::history().size(), 1);
-    QCOMPARE(MessageBox::history().at(0).caption, QStringLiteral("错误"));
+    QCOMPARE(MessageBox::history().at(0).caption, OperatorTexts::errorCaption());
     QVERIFY(MessageBox::history().at(0).text.contains(QStringLiteral("missing")));
 
     // Printing: the print dialog decides; cancelled, nothing printed.
@@ -578,7 +580,7 @@ void TestFrmview::absentWinnerMarked()
     QVERIFY(f.open());
 
     QCOMPARE(f.column(2),
-        QStringList({QStringLiteral("D:\\photos\\0009.jpg"), absent + QStringLiteral("（弃奖）"),
+        QStringList({QStringLiteral("D:\\photos\\0009.jpg"), absent + DrawTexts::absentMark(),
             QStringLiteral("D:\\photos\\0003.jpg")}));
     // The mark is not part of the photo's name: the preview still finds the photo.
     f.clickRow(1);
@@ -588,7 +590,7 @@ void TestFrmview::absentWinnerMarked()
     SaveDialog::setNextFileName(f.dir.file(QStringLiteral("结果.txt")));
     f.button("RzBitBtn1")->click();
     QCOMPARE(readAll(f.dir.file(QStringLiteral("结果.txt"))).split('\n').at(2),
-        TextCodec::toGbk(absent + QStringLiteral("（弃奖）\r")));
+        TextCodec::toGbk(absent + DrawTexts::absentMark() + QLatin1Char('\r')));
     QVERIFY(MessageBox::history().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 // the browser (the real one is played in tst_magicplayer).
 
 #include "GuiTestMain.h"
+#include "OperatorTexts.h"
 #include "TestMovies.h"
 #include "TestSupport.h"
 #include "Widgets.h"
@@ -654,8 +655,8 @@ void TestMagicWindows::chooserWithoutSelection()
     const QList<MessageBox::Shown> shown = MessageBox::history();
     QCOMPARE(shown.size(), 2);
     for (const MessageBox::Shown &s : shown) {
-        QCOMPARE(s.text, QStringLiteral("请选择中奖动画"));
-        QCOMPARE(s.caption, QStringLiteral("提示"));
+        QCOMPARE(s.text, OperatorTexts::chooseAnimation());
+        QCOMPARE(s.caption, OperatorTexts::hintCaption());
         QCOMPARE(s.icon, MessageBox::Information);
     }
     QVERIFY(chooser.isVisible());
@@ -731,8 +732,8 @@ void TestMagicWindows::doubleClickBesideTheItems()
     QVERIFY(!list->itemAt(empty));
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, empty);
     QCOMPARE(MessageBox::history().size(), 1);
-    QCOMPARE(MessageBox::history().first().text, QStringLiteral("请选择中奖动画"));
-    QCOMPARE(MessageBox::history().first().caption, QStringLiteral("提示"));
+    QCOMPARE(MessageBox::history().first().text, OperatorTexts::chooseAnimation());
+    QCOMPARE(MessageBox::history().first().caption, OperatorTexts::hintCaption());
     QCOMPARE(g_log.created, 0);
 }
 
@@ -747,7 +748,7 @@ void TestMagicWindows::importRefusesWhatCannotPlay_data()
     QTest::newRow("leading blank") << " party.swf" << testMovie() << "空格";
     QTest::newRow("backslash") << "a\\b.swf" << testMovie() << "“\\”";
     QTest::newRow("beyond gbk") << "烟花🎉.swf" << testMovie() << "GBK";
-    QTest::newRow("empty file") << "party.swf" << QByteArray() << "文件是空的";
+    QTest::newRow("empty file") << "party.swf" << QByteArray() << OperatorTexts::emptyFile();
     QTest::newRow("renamed picture") << "party.swf" << QByteArray("\x89PNG\r\n\x1a\n", 8) << "不是 Flash 动画文件";
 }
 
@@ -769,7 +770,7 @@ void TestMagicWindows::importRefusesWhatCannotPlay()
     // The dialog stays, says why, and nothing reaches the folder or the durations file.
     QVERIFY(dialog.isVisible());
     QCOMPARE(MessageBox::history().size(), 1);
-    QCOMPARE(MessageBox::history().first().caption, QStringLiteral("提示"));
+    QCOMPARE(MessageBox::history().first().caption, OperatorTexts::hintCaption());
     QVERIFY2(MessageBox::history().first().text.contains(told), qPrintable(MessageBox::history().first().text));
     QCOMPARE(readAll(dir.file(QStringLiteral("Magic/movetime.ini"))), QByteArray("[movie]\r\nold=3000\r\n"));
 }
@@ -816,7 +817,7 @@ void TestMagicWindows::importDialogValidation()
     if (!file.isEmpty()) {
         FileDialog::setNextFileName(file);
         click(&dialog, "RzRapidFireButton1");
-        QCOMPARE(FileDialog::history().last().filter, QStringLiteral("Flash文件(*.swf)"));
+        QCOMPARE(FileDialog::history().last().filter, OperatorTexts::flashFilter());
     }
     QCOMPARE(edit1->text(), file);
     if (!playTime.isNull())
@@ -830,7 +831,7 @@ void TestMagicWindows::importDialogValidation()
     }
     QCOMPARE(MessageBox::history().size(), 1);
     QCOMPARE(MessageBox::history().first().text, message);
-    QCOMPARE(MessageBox::history().first().caption, QStringLiteral("提示"));
+    QCOMPARE(MessageBox::history().first().caption, OperatorTexts::hintCaption());
     QCOMPARE(MessageBox::history().first().icon, MessageBox::Information);
     QVERIFY(dialog.isVisible());
     if (!file.isEmpty())

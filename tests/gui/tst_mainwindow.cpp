@@ -1,4 +1,5 @@
 #include "DrawDriver.h"
+#include "OperatorTexts.h"
 #include "RunRows.h"
 #include "TestSupport.h"
 #include "Widgets.h"
@@ -8,6 +9,7 @@
 #include "dialogs/FileDialog.h"
 #include "dialogs/FontDialog.h"
 #include "dialogs/MessageBox.h"
+#include "draw/DrawTexts.h"
 #include "drawwindow/TfrmRun.h"
 #include "mainwindow/TfrmPhotoList.h"
 #include "mainwindow/TfrmWin.h"
@@ -258,15 +260,15 @@ void TestMainWindow::runStateOnLoad()
     QCOMPARE(scalar(db(), "select count(*) from w_run where id=12").toInt(), 0);
     QCOMPARE(scalar(db(), "select count(*) from w_run where id=11").toInt(), 1);
     selectTab(2);
-    QCOMPARE(w<QLabel>("lblState")->text(), QStringLiteral("当前尚未开始新抽奖"));
-    QCOMPARE(w<QPushButton>("btnStart")->text(), QStringLiteral("开始当前抽奖"));
+    QCOMPARE(w<QLabel>("lblState")->text(), OperatorTexts::stateNoRun());
+    QCOMPARE(w<QPushButton>("btnStart")->text(), DrawTexts::mainStartCaption());
     QCOMPARE(m_win->runState().curClass, -1);
 
     selectTab(0);
     QCOMPARE(m_win->runState().curClass, 3);
     QCOMPARE(m_win->runState().curBingoNum, 3);
-    QCOMPARE(w<QLabel>("lblState")->text(), QStringLiteral("抽奖中...,当前奖项:\"三等奖\",已抽出3人"));
-    QCOMPARE(w<QPushButton>("btnStart")->text(), QStringLiteral("继续当前抽奖"));
+    QCOMPARE(w<QLabel>("lblState")->text(), DrawTexts::stateRunning(QStringLiteral("三等奖"), 3));
+    QCOMPARE(w<QPushButton>("btnStart")->text(), OperatorTexts::continueCaption());
 }
 
 void TestMainWindow::startRefusals()
@@ -278,7 +280,7 @@ void TestMainWindow::startRefusals()
     };
     auto expectError = [&](const QList<MessageBox::Shown> &shown, const QString &text) {
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.at(0).caption, QStringLiteral("错误"));
+        QCOMPARE(shown.at(0).caption, OperatorTexts::errorCaption());
         QCOMPARE(shown.at(0).icon, MessageBox::Critical);
         if (!text.isEmpty())
             QCOMPARE(shown.at(0).text, text);
@@ -286,11 +288,11 @@ void TestMainWindow::startRefusals()
 
     selectTab(1); // activity 2 has no classes and no photo folder
     w<QLineEdit>("edtTitle")->setText(QStringLiteral("先保存"));
-    expectError(start(), QStringLiteral("没有设置任何奖项，请先添加奖项"));
+    expectError(start(), OperatorTexts::noClassesRefusal());
     QCOMPARE(scalar(db(), "select title from w_bingo where id=2").toString(), QStringLiteral("先保存"));
 
     w<QToolButton>("RzRapidFireButton6")->click();
-    expectError(start(), QStringLiteral("没有设置抽奖照片"));
+    expectError(start(), OperatorTexts::noPhotoFolderRefusal());
 
     makePictures(QStringLiteral("photos"), 1);
     TfrmPhotoList::setNextAnswer(m_dir->file("photos"));
@@ -313,7 +315,7 @@ void TestMainWindow::startRefusals()
     MessageBox::setNextAnswer(MessageBox::Yes);
     w<QPushButton>("btnStart")->click();
     QCOMPARE(MessageBox::history().size(), 1);
-    QCOMPARE(lastBox().caption, QStringLiteral("开始抽奖前的检查"));
+    QCOMPARE(lastBox().caption, OperatorTexts::rehearsalCaption());
     QCOMPARE(shownModal, static_cast<QWidget *>(AppWindows::run()));
     QCOMPARE(scalar(db(), "select rebingo from w_bingo where id=2").toInt(), 1);
 
@@ -330,9 +332,9 @@ void TestMainWindow::startRefusals()
         QCOMPARE(shownModal, static_cast<QWidget *>(AppWindows::run()));
         // Then the check of what the draw uses, as before.
         QCOMPARE(shown.size(), i == 0 ? 2 : 1);
-        QCOMPARE(shown.last().caption, QStringLiteral("开始抽奖前的检查"));
+        QCOMPARE(shown.last().caption, OperatorTexts::rehearsalCaption());
         if (i == 0) {
-            QCOMPARE(shown.at(0).caption, QStringLiteral("信息"));
+            QCOMPARE(shown.at(0).caption, OperatorTexts::infoCaption());
             QCOMPARE(shown.at(0).text,
                 QStringLiteral("照片文件夹中：照片 15 张；另有 1 个文件不是可用的照片（.xlsx），它们不参加抽奖。"));
         }
@@ -348,11 +350,11 @@ void TestMainWindow::clear()
         w<QPushButton>("btnClear")->click();
     };
     clearNow();
-    QCOMPARE(lastBox().caption, QStringLiteral("信息"));
-    QCOMPARE(lastBox().text, QStringLiteral("当前未开始抽奖，不需要清除"));
+    QCOMPARE(lastBox().caption, OperatorTexts::infoCaption());
+    QCOMPARE(lastBox().text, OperatorTexts::nothingToClear());
     m_win->setRunState({-1, 2});
     clearNow();
-    QCOMPARE(lastBox().text, QStringLiteral("当前未开始抽奖，不需要清除"));
+    QCOMPARE(lastBox().text, OperatorTexts::nothingToClear());
 
     for (const char *sql : {"insert into w_run(id,bingoid,btime,curclass,curbingonum) values(21,1,'',2,1)",
              "insert into w_rundetail(runid,classid,classname,bingoperson,personline) values(21,2,'二等奖','a',0)",
@@ -360,10 +362,10 @@ void TestMainWindow::clear()
         QVERIFY2(exec(db(), QString::fromUtf8(sql)), sql);
     selectTab(1);
     selectTab(0);
-    QCOMPARE(w<QPushButton>("btnStart")->text(), QStringLiteral("继续当前抽奖"));
+    QCOMPARE(w<QPushButton>("btnStart")->text(), OperatorTexts::continueCaption());
 
     clearNow(MessageBox::No);
-    QCOMPARE(lastBox().caption, QStringLiteral("确认"));
+    QCOMPARE(lastBox().caption, OperatorTexts::confirmCaption());
     QCOMPARE(
         lastBox().text, QStringLiteral("当前抽奖尚未完成，此操作将删除当前已抽出的奖项\r重新开始抽奖,确定要清除吗？"));
     QCOMPARE(lastBox().buttons, int(MessageBox::Yes | MessageBox::No));
@@ -373,8 +375,8 @@ void TestMainWindow::clear()
     clearNow(MessageBox::Yes);
     QCOMPARE(m_win->runState().curClass, -1);
     QCOMPARE(m_win->runState().curBingoNum, 0);
-    QCOMPARE(w<QLabel>("lblState")->text(), QStringLiteral("当前尚未开始新抽奖"));
-    QCOMPARE(w<QPushButton>("btnStart")->text(), QStringLiteral("开始当前抽奖"));
+    QCOMPARE(w<QLabel>("lblState")->text(), OperatorTexts::stateNoRun());
+    QCOMPARE(w<QPushButton>("btnStart")->text(), DrawTexts::mainStartCaption());
     QCOMPARE(scalar(db(), "select runid from w_bingo where id=1").toInt(), -1);
     QCOMPARE(scalar(db(), "select count(*) from w_run where id=21").toInt(), 0);
     QCOMPARE(scalar(db(), "select count(*) from w_rundetail where runid=21").toInt(), 0);
@@ -442,7 +444,7 @@ void TestMainWindow::addAndDeleteClasses()
     selectRow(4);
     del->click();
     QCOMPARE(lastBox().text, QStringLiteral("确定要删除此奖项吗？删除后不能恢复！"));
-    QCOMPARE(lastBox().caption, QStringLiteral("确认"));
+    QCOMPARE(lastBox().caption, OperatorTexts::confirmCaption());
     QCOMPARE(listNames().size(), 5);
     // The last row: the new last is selected; the first: the new first.
     MessageBox::setNextAnswer(MessageBox::Yes);
@@ -489,7 +491,7 @@ void TestMainWindow::classChangesDuringRun()
         MessageBox::setNextAnswer(MessageBox::Yes);
         w<QToolButton>(button)->click();
         QCOMPARE(MessageBox::history().size(), 1);
-        QCOMPARE(lastBox().caption, QStringLiteral("警告"));
+        QCOMPARE(lastBox().caption, OperatorTexts::warningCaption());
         QCOMPARE(lastBox().text, PrizeClasses::RunOpenWarning());
         QCOMPARE(listNames(), before);
     }
@@ -499,7 +501,7 @@ void TestMainWindow::classChangesDuringRun()
     // The photo folder cannot change either.
     MessageBox::clearHistory();
     w<QToolButton>("btnPersonList")->click();
-    QCOMPARE(lastBox().caption, QStringLiteral("警告"));
+    QCOMPARE(lastBox().caption, OperatorTexts::warningCaption());
     QVERIFY(lastBox().text.startsWith(QStringLiteral("抽奖进行中，如果要修改抽奖名单\r")));
     QVERIFY(TfrmPhotoList::preselections().isEmpty());
 
@@ -726,14 +728,14 @@ void TestMainWindow::damagedActivityRowLoads()
     QCOMPARE(w<QSpinBox>("seListWidth")->value(), w<QSpinBox>("seListWidth")->maximum());
     QCOMPARE(w<QComboBox>("cbPhotoSize")->currentIndex(), -1);
     QCOMPARE(m_win->runState().curClass, 999);
-    QCOMPARE(w<QLabel>("lblState")->text(), QStringLiteral("抽奖中...,当前奖项:\"\",已抽出-3人"));
+    QCOMPARE(w<QLabel>("lblState")->text(), DrawTexts::stateRunning(QString(), -3));
     QCOMPARE(listNames(), QStringList(QString()));
     selectRow(0);
 
     // Starting refuses for want of photos, saving what the controls hold; switching back and
     // forth loads that again.
     w<QPushButton>("btnStart")->click();
-    QCOMPARE(lastBox().caption, QStringLiteral("错误"));
+    QCOMPARE(lastBox().caption, OperatorTexts::errorCaption());
     selectTab(0);
     selectTab(1);
     QCOMPARE(w<QSpinBox>("sespeed")->value(), w<QSpinBox>("sespeed")->minimum());
@@ -997,7 +999,7 @@ void TestMainWindow::rehearsalBeforeDraw()
     w<QPushButton>("btnStart")->click();
     QCOMPARE(MessageBox::history().size(), 1);
     const MessageBox::Shown box = lastBox();
-    QCOMPARE(box.caption, QStringLiteral("开始抽奖前的检查"));
+    QCOMPARE(box.caption, OperatorTexts::rehearsalCaption());
     QCOMPARE(box.buttons, int(MessageBox::Yes | MessageBox::No));
     QVERIFY2(box.text.contains(QStringLiteral("p3.jpg：文件不完整")), qPrintable(box.text));
     QVERIFY(!box.text.contains(QStringLiteral("p2.jpg")));
@@ -1020,7 +1022,7 @@ void TestMainWindow::rehearsalBeforeDraw()
     w<QPushButton>("btnStart")->click();
     QCOMPARE(shownModal, static_cast<QWidget *>(AppWindows::run()));
     for (const MessageBox::Shown &shown : MessageBox::history())
-        QVERIFY(shown.caption != QStringLiteral("开始抽奖前的检查"));
+        QVERIFY(shown.caption != OperatorTexts::rehearsalCaption());
 }
 
 void TestMainWindow::photoChooserLooks()
