@@ -14,6 +14,7 @@
 // listed repeatedly where more candidates are needed (every entry is decoded on its own).
 
 #include "BenchMain.h"
+#include "RunRows.h"
 #include "TestSupport.h"
 #include "draw/DrawEngine.h"
 #include "draw/DrawLayout.h"
@@ -142,12 +143,7 @@ struct RollingDraw
         store.OpenDatabase();
         engine = std::make_unique<DrawEngine>(store, random);
         DrawSettings settings;
-        PrizeClass c;
-        c.name = QStringLiteral("一等奖");
-        c.rec = ClassRec::newClass();
-        c.rec.TotalNum = cells;
-        c.rec.ScreenNum = cells;
-        settings.classes = {c};
+        settings.classes = {test::prizeClass(QStringLiteral("一等奖"), cells, cells)};
         settings.allowRepeat = allowRepeat;
         engine->open(settings, candidates, RunState());
         clock.advanceMs(1500);

@@ -21,6 +21,7 @@
 //   made in the background (the draw window's way).
 
 #include "BenchMain.h"
+#include "RunRows.h"
 #include "TestSupport.h"
 #include "activity/ActivityStore.h"
 #include "activity/MainCommands.h"
@@ -153,17 +154,6 @@ DrawLayout::Grid screenGrid(int cells, int columns)
     return DrawLayout::arrangeGrid(g);
 }
 
-PrizeClass prize(const QString &name, int total, int screen, int cols)
-{
-    PrizeClass c;
-    c.name = name;
-    c.rec = ClassRec::newClass();
-    c.rec.TotalNum = total;
-    c.rec.ScreenNum = screen;
-    c.rec.Cols = cols;
-    return c;
-}
-
 /// A draw engine in a throw-away application folder.
 struct Draw
 {
@@ -289,7 +279,7 @@ static void BM_StartCheck60k(benchmark::State &state)
     test::TempAppDir dir(false);
     Activity a;
     a.personlist = folder;
-    a.classes = {prize(QStringLiteral("一等奖"), 100, 10, 4)};
+    a.classes = {test::prizeClass(QStringLiteral("一等奖"), 100, 10, 4)};
     for (auto _ : state) {
         if (!MainCommands::StartRefusal(a).isEmpty()) {
             state.SkipWithError("start refused");
@@ -302,7 +292,7 @@ BENCHMARK(BM_StartCheck60k)->Unit(benchmark::kMillisecond)->UseRealTime();
 static void BM_Setup60k(benchmark::State &state)
 {
     const QString folder = smallPhotos();
-    Draw draw({prize(QStringLiteral("一等奖"), 100, 10, 4)});
+    Draw draw({test::prizeClass(QStringLiteral("一等奖"), 100, 10, 4)});
     draw.settings.photoFolder = folder;
     PhotoCache cache;
     const QSize cell = screenGrid(10, 5).cellSize();
@@ -326,7 +316,7 @@ static void BM_Tick60k(benchmark::State &state)
     const QString folder = smallPhotos();
     QStringList candidates;
     ListImageFiles(folder, candidates);
-    Draw draw({prize(QStringLiteral("一等奖"), kScale, 10, 4)});
+    Draw draw({test::prizeClass(QStringLiteral("一等奖"), kScale, 10, 4)});
     draw.open(candidates);
     draw.start();
     const DrawLayout::Grid grid = screenGrid(10, 5);
@@ -345,7 +335,7 @@ static void BM_Stop60k(benchmark::State &state)
     const QString folder = smallPhotos();
     QStringList candidates;
     ListImageFiles(folder, candidates);
-    Draw draw({prize(QStringLiteral("一等奖"), kScale, 10, 4)});
+    Draw draw({test::prizeClass(QStringLiteral("一等奖"), kScale, 10, 4)});
     draw.open(candidates);
     for (auto _ : state) {
         state.PauseTiming();
@@ -368,7 +358,7 @@ static void BM_Memory60k(benchmark::State &state)
         resetPeak();
         QStringList candidates;
         ListImageFiles(folder, candidates);
-        Draw draw({prize(QStringLiteral("一等奖"), kScale, 10, 4)});
+        Draw draw({test::prizeClass(QStringLiteral("一等奖"), kScale, 10, 4)});
         draw.open(candidates);
         draw.start();
         const DrawLayout::Grid grid = screenGrid(10, 5);
@@ -434,7 +424,8 @@ static void BM_ClassChangeTick(benchmark::State &state)
     const int cells = int(state.range(0));
     const bool inBackground = state.range(1) == 1;
     for (auto _ : state) {
-        Draw draw({prize(QStringLiteral("一等奖"), cells, cells, 0), prize(QStringLiteral("二等奖"), 10, 10, 4)});
+        Draw draw({test::prizeClass(QStringLiteral("一等奖"), cells, cells, 0),
+            test::prizeClass(QStringLiteral("二等奖"), 10, 10, 4)});
         draw.open(candidates);
         const DrawLayout::Grid before = screenGrid(10, 5);
         PhotoCache cache;

@@ -17,7 +17,7 @@
 //                        at a time (threads:1) or side by side on every core (threads:0).
 
 #include "BenchMain.h"
-#include "LocalHttpServer.h"
+#include "BenchSupport.h"
 #include "RunRows.h"
 #include "TestSupport.h"
 #include "dialogs/MessageBox.h"
@@ -110,13 +110,6 @@ const QString &yearsOfResults()
     return file;
 }
 
-// The update check asks a loopback port that refuses at once, never a server on the network.
-void writeUpdateSettings(const QString &appDir)
-{
-    test::writeAll(QDir(appDir).filePath(QStringLiteral("win.ini")),
-        "[kestra]\r\nUpdateHost=" + test::LocalHttpServer::refusingHostAndPort().toLatin1() + "\r\n");
-}
-
 /// An application folder holding the years of results, with every window created and the
 /// activity `activity` selected.
 struct Windows
@@ -172,27 +165,7 @@ struct Windows
 static void BM_StartupProcess(benchmark::State &state)
 {
     const bool years = state.range(0) != 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir app, runtime;
-        for (const char *f : {"luckydraw", "ini.mdb"})
-            QFile::copy(test::builtAppDir() + QLatin1Char('/') + QLatin1String(f), app.filePath(QLatin1String(f)));
-        if (years)
-            QFile::copy(yearsOfResults(), app.filePath(QStringLiteral("win.mdb")));
-        writeUpdateSettings(app.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        env.insert(QStringLiteral("LUCKYDRAW_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
-        QProcess p;
-        p.setProcessEnvironment(env);
-        state.ResumeTiming();
-        p.start(app.filePath(QStringLiteral("luckydraw")), {});
-        p.waitForFinished(30000);
-        if (p.exitCode() != 0) {
-            state.SkipWithError("program failed");
-            break;
-        }
-    }
+    bench::timeStartupProcess(state, years ? yearsOfResults() : QString());
 }
 BENCHMARK(BM_StartupProcess)->ArgName("years")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 

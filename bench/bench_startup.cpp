@@ -7,7 +7,7 @@
 // (it is told to quit as soon as that happens), the way an operator experiences it.
 
 #include "BenchMain.h"
-#include "LocalHttpServer.h"
+#include "BenchSupport.h"
 #include "TestSupport.h"
 #include "mainwindow/TfrmWin.h"
 #include "platform/AppDir.h"
@@ -23,13 +23,6 @@
 
 #include <benchmark/benchmark.h>
 
-// The update check asks a loopback port that refuses at once, never a server on the network.
-static void writeUpdateSettings(const QString &appDir)
-{
-    ld::test::writeAll(QDir(appDir).filePath(QStringLiteral("win.ini")),
-        "[kestra]\r\nUpdateHost=" + ld::test::LocalHttpServer::refusingHostAndPort().toLatin1() + "\r\n");
-}
-
 static void BM_StartupInProcess(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -37,7 +30,7 @@ static void BM_StartupInProcess(benchmark::State &state)
         ld::test::TempAppDir dir;
         QTemporaryDir runtime;
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-        writeUpdateSettings(dir.path());
+        ld::bench::writeUpdateSettings(dir.path());
         state.ResumeTiming();
         {
             ld::Startup startup;
@@ -62,25 +55,7 @@ BENCHMARK(BM_StartupInProcess)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 static void BM_StartupProcess(benchmark::State &state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir app, runtime;
-        for (const char *f : {"luckydraw", "ini.mdb"})
-            QFile::copy(ld::test::builtAppDir() + QLatin1Char('/') + QLatin1String(f), app.filePath(QLatin1String(f)));
-        writeUpdateSettings(app.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        env.insert(QStringLiteral("LUCKYDRAW_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
-        QProcess p;
-        p.setProcessEnvironment(env);
-        state.ResumeTiming();
-        p.start(app.filePath(QStringLiteral("luckydraw")), {});
-        p.waitForFinished(30000);
-        if (p.exitCode() != 0) {
-            state.SkipWithError("program failed");
-            break;
-        }
-    }
+    ld::bench::timeStartupProcess(state);
 }
 BENCHMARK(BM_StartupProcess)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -1,5 +1,8 @@
+#include "OperatorTexts.h"
+#include "RunRows.h"
 #include "TestSupport.h"
 #include "activity/ActivityStore.h"
+#include "draw/DrawTexts.h"
 #include "photos/Candidates.h"
 #include "platform/AppDir.h"
 #include "store/Store.h"
@@ -13,20 +16,6 @@ using namespace ld::test;
 
 namespace {
 
-QVariant scalar(Store &store, const QString &sql)
-{
-    QSqlQuery q(store.database());
-    if (!q.exec(sql) || !q.next())
-        return QVariant();
-    return q.value(0);
-}
-
-bool exec(Store &store, const QString &sql)
-{
-    QSqlQuery q(store.database());
-    return q.exec(sql);
-}
-
 QStringList storedClassNames(Store &store, int mid)
 {
     QStringList names;
@@ -38,13 +27,6 @@ QStringList storedClassNames(Store &store, int mid)
         names << q.value(1).toString();
     }
     return names;
-}
-
-PrizeClass makeClass(const QString &name, int total)
-{
-    PrizeClass c{name, ClassRec::newClass()};
-    c.rec.TotalNum = total;
-    return c;
 }
 
 } // namespace
@@ -105,8 +87,8 @@ void TestActivityStore::saveAndLoadBack()
     a.photoHeight = 240;
     a.hideBtn = true;
     a.hideClass = true;
-    a.classes = {makeClass(QStringLiteral("三等奖"), 5), makeClass(QStringLiteral("一等奖"), 1),
-        makeClass(QStringLiteral("二等奖"), 3)};
+    a.classes = {prizeClass(QStringLiteral("三等奖"), 5), prizeClass(QStringLiteral("一等奖"), 1),
+        prizeClass(QStringLiteral("二等奖"), 3)};
     a.classes[1].rec.MemoPrize = QStringLiteral("两行\r\n说明");
     a.classes[1].rec.Cols = 4;
     a.classes[1].rec.ShowPicName = 0;
@@ -194,7 +176,7 @@ void TestActivityStore::pathRules()
     if (target) {
         *target = text;
     } else {
-        a.classes = {makeClass("a", 1)};
+        a.classes = {prizeClass("a", 1)};
         a.classes[0].rec.Pic = text;
     }
     QVERIFY(ActivityStore::save(*m_store, a));
@@ -207,16 +189,16 @@ void TestActivityStore::pathRules()
 
     const QString column = field == "Pic" ? QStringLiteral("select Pic from w_bingoclass where mid=3")
                                           : QStringLiteral("select %1 from w_bingo where id=3").arg(field);
-    QCOMPARE(scalar(*m_store, column).toString(), stored ? expectedText : QString());
+    QCOMPARE(scalar(m_store->database(), column).toString(), stored ? expectedText : QString());
 }
 
 void TestActivityStore::photoSizeTwoReadsAsZero()
 {
-    QVERIFY(exec(*m_store, "update w_bingo set photosize=2 where id=4"));
+    QVERIFY(exec(m_store->database(), "update w_bingo set photosize=2 where id=4"));
     Activity a = ActivityStore::load(*m_store, 4).activity;
     QCOMPARE(a.photoSize, 0);
     QVERIFY(ActivityStore::save(*m_store, a));
-    QCOMPARE(scalar(*m_store, "select photosize from w_bingo where id=4").toInt(), 0);
+    QCOMPARE(scalar(m_store->database(), "select photosize from w_bingo where id=4").toInt(), 0);
 }
 
 void TestActivityStore::missingRowLoadsEmpty()
@@ -231,36 +213,36 @@ void TestActivityStore::missingRowLoadsEmpty()
     QCOMPARE(l.run.curBingoNum, 0);
     Activity a = l.activity;
     QVERIFY(ActivityStore::save(*m_store, a));
-    QCOMPARE(scalar(*m_store, "select count(*) from w_bingo").toInt(), 6);
+    QCOMPARE(scalar(m_store->database(), "select count(*) from w_bingo").toInt(), 6);
 }
 
 void TestActivityStore::runStateAndStateLine()
 {
     Store &s = *m_store;
     // Another activity's class at the same position comes first in the table.
-    QVERIFY(exec(s, "delete from w_bingoclass"));
-    QVERIFY(exec(s, "insert into w_bingoclass(mid,classid,classname) values(2,2,'别的奖')"));
+    QVERIFY(exec(s.database(), "delete from w_bingoclass"));
+    QVERIFY(exec(s.database(), "insert into w_bingoclass(mid,classid,classname) values(2,2,'别的奖')"));
     for (const char *sql : {"insert into w_bingoclass(mid,classid,classname) values(1,0,'一等奖')",
              "insert into w_bingoclass(mid,classid,classname) values(1,1,'二等奖')",
              "insert into w_bingoclass(mid,classid,classname) values(1,2,'三等奖')",
              "insert into w_run(id,bingoid,btime,curclass,curbingonum) values(7,1,'',2,3)",
              "insert into w_rundetail(runid,classid,classname,bingoperson,personline) values(7,2,'三等奖','a',0)",
              "update w_bingo set runid=7 where id=1"})
-        QVERIFY2(exec(s, QString::fromUtf8(sql)), sql);
+        QVERIFY2(exec(s.database(), QString::fromUtf8(sql)), sql);
 
     const LoadedActivity l = ActivityStore::load(s, 1);
     QCOMPARE(l.run.curClass, 2);
     QCOMPARE(l.run.curBingoNum, 3);
     QCOMPARE(l.curClassName, QStringLiteral("三等奖"));
     const StateLine open = ActivityStore::stateLineFor(l.run, l.curClassName);
-    QCOMPARE(open.state, QStringLiteral("抽奖中...,当前奖项:\"三等奖\",已抽出3人"));
-    QCOMPARE(open.startCaption, QStringLiteral("继续当前抽奖"));
+    QCOMPARE(open.state, DrawTexts::stateRunning(QStringLiteral("三等奖"), 3));
+    QCOMPARE(open.startCaption, OperatorTexts::continueCaption());
 
     // Position -1 with winners counted is still an open run for the state line.
-    QCOMPARE(ActivityStore::stateLineFor({-1, 2}, QString()).startCaption, QStringLiteral("继续当前抽奖"));
+    QCOMPARE(ActivityStore::stateLineFor({-1, 2}, QString()).startCaption, OperatorTexts::continueCaption());
     const StateLine none = ActivityStore::stateLineFor(RunState(), QString());
-    QCOMPARE(none.state, QStringLiteral("当前尚未开始新抽奖"));
-    QCOMPARE(none.startCaption, QStringLiteral("开始当前抽奖"));
+    QCOMPARE(none.state, OperatorTexts::stateNoRun());
+    QCOMPARE(none.startCaption, DrawTexts::mainStartCaption());
 
     const LoadedActivity other = ActivityStore::load(s, 2);
     QCOMPARE(other.run.curClass, -1);
@@ -274,35 +256,36 @@ void TestActivityStore::runsWithoutWinnersDeletedOnLoad()
              "insert into w_rundetail(runid,classid,classname,bingoperson,personline) values(1,3,'x','a',0)",
              "insert into w_run(id,bingoid,btime,curclass,curbingonum) values(2,3,'',2,0)",
              "update w_bingo set runid=2 where id=3"})
-        QVERIFY2(exec(s, QString::fromUtf8(sql)), sql);
+        QVERIFY2(exec(s.database(), QString::fromUtf8(sql)), sql);
     ActivityStore::load(s, 5);
-    QCOMPARE(scalar(s, "select count(*) from w_run where id=1").toInt(), 1);
-    QCOMPARE(scalar(s, "select count(*) from w_run where id=2").toInt(), 0);
+    QCOMPARE(scalar(s.database(), "select count(*) from w_run where id=1").toInt(), 1);
+    QCOMPARE(scalar(s.database(), "select count(*) from w_run where id=2").toInt(), 0);
     const LoadedActivity three = ActivityStore::load(s, 3);
     QCOMPARE(three.run.curClass, -1);
-    QCOMPARE(ActivityStore::stateLineFor(three.run, three.curClassName).state, QStringLiteral("当前尚未开始新抽奖"));
+    QCOMPARE(ActivityStore::stateLineFor(three.run, three.curClassName).state, OperatorTexts::stateNoRun());
 }
 
 void TestActivityStore::failingSaveKeepsPreviousContent()
 {
     Store &s = *m_store;
-    QVERIFY(exec(s,
+    QVERIFY(exec(s.database(),
         "create trigger refuse before insert on w_bingoclass when new.classname='坏' "
         "begin select raise(abort, 'refused'); end"));
     const QStringList before = storedClassNames(s, 1);
     QCOMPARE(before.size(), 4);
     Activity a = ActivityStore::load(s, 1).activity;
     a.title = QStringLiteral("改过的标题");
-    a.classes = {makeClass("好", 1), makeClass("坏", 1)};
+    a.classes = {prizeClass("好", 1), prizeClass("坏", 1)};
     QVERIFY(!ActivityStore::save(s, a));
     QCOMPARE(storedClassNames(s, 1), before);
-    QCOMPARE(scalar(s, "select title from w_bingo where id=1").toString(), QStringLiteral("年度盛典幸运大抽奖"));
+    QCOMPARE(
+        scalar(s.database(), "select title from w_bingo where id=1").toString(), QStringLiteral("年度盛典幸运大抽奖"));
 
     // The store stays usable: the next save goes through.
-    a.classes = {makeClass("好", 1)};
+    a.classes = {prizeClass("好", 1)};
     QVERIFY(ActivityStore::save(s, a));
     QCOMPARE(storedClassNames(s, 1), QStringList{"好"});
-    QCOMPARE(scalar(s, "select title from w_bingo where id=1").toString(), QStringLiteral("改过的标题"));
+    QCOMPARE(scalar(s.database(), "select title from w_bingo where id=1").toString(), QStringLiteral("改过的标题"));
 }
 
 QTEST_GUILESS_MAIN(TestActivityStore)

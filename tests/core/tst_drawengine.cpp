@@ -1,3 +1,5 @@
+#include "EngineDriver.h"
+#include "RunRows.h"
 #include "TestSupport.h"
 #include "draw/DrawEngine.h"
 #include "draw/DrawTexts.h"
@@ -15,17 +17,6 @@ using namespace ld;
 using namespace ld::test;
 
 namespace {
-
-PrizeClass cls(const QString &name, int total, int screen, int cols = 0)
-{
-    PrizeClass c;
-    c.name = name;
-    c.rec = ClassRec::newClass();
-    c.rec.TotalNum = total;
-    c.rec.ScreenNum = screen;
-    c.rec.Cols = cols;
-    return c;
-}
 
 QString photo(int p)
 {
@@ -67,30 +58,21 @@ struct Draw
 
     StartResult start()
     {
-        clock.advanceMs(1500);
-        if (engine->press() != PressAction::Start)
+        const std::optional<StartResult> r = pressStart(*engine, clock);
+        if (!r)
             return StartResult();
-        StartResult r = engine->start();
-        run = r.runState;
-        return r;
+        run = r->runState;
+        return *r;
     }
 
     /// Rolls `ticks` ticks after a Start, then stops; `lastTick` gets the screen at the stop.
     StopResult stop(QVector<int> *lastTick = nullptr, int ticks = 3)
     {
-        TickResult t;
-        for (int i = 0; i < ticks; ++i)
-            t = engine->tick();
-        if (lastTick)
-            *lastTick = t.picks;
-        clock.advanceMs(1500);
-        if (engine->press() != PressAction::Stop)
+        const std::optional<StopResult> r = pressStop(*engine, clock, ticks, lastTick);
+        if (!r)
             return StopResult();
-        StopResult r = engine->stop();
-        run = r.runState;
-        if (r.recorded)
-            engine->finishStop();
-        return r;
+        run = r->runState;
+        return *r;
     }
 
     StopResult startAndStop(QVector<int> *lastTick = nullptr)
@@ -121,29 +103,18 @@ struct Draw
         }
         return out;
     }
-    QVariant value(const QString &sql)
-    {
-        const QList<QVariantList> r = rows(sql);
-        return r.isEmpty() ? QVariant() : r.first().first();
-    }
-    bool exec(const QString &sql) { return QSqlQuery(store.database()).exec(sql); }
+    QVariant value(const QString &sql) { return scalar(store.database(), sql); }
+    bool exec(const QString &sql) { return ld::test::exec(store.database(), sql); }
     QVector<int> winnersOfRun(int runId)
     {
-        QVector<int> out;
-        for (const QVariantList &r :
-            rows(QStringLiteral("select personline from w_rundetail where runid=%1 order by id").arg(runId)))
-            out << r.first().toInt();
-        return out;
+        return intColumn(store.database(),
+            QStringLiteral("select personline from w_rundetail where runid=%1 order by id").arg(runId));
     }
 
     QVector<int> absentOfRun(int runId)
     {
-        QVector<int> out;
-        for (const QVariantList &r :
-            rows(QStringLiteral("select personline from w_rundetail where runid=%1 and absent=1 order by id")
-                     .arg(runId)))
-            out << r.first().toInt();
-        return out;
+        return intColumn(store.database(),
+            QStringLiteral("select personline from w_rundetail where runid=%1 and absent=1 order by id").arg(runId));
     }
     /// Rows of the run as "classid|personline|absent", in order.
     QStringList detail(int runId)
@@ -208,7 +179,7 @@ void TestDrawEngine::newRunIsRecorded()
 {
     Draw d;
     d.candidates = photos(10);
-    d.settings.classes = {cls("一等奖", 1, 1), cls("二等奖", 2, 2), cls("三等奖", 3, 3)};
+    d.settings.classes = {prizeClass("一等奖", 1, 1), prizeClass("二等奖", 2, 2), prizeClass("三等奖", 3, 3)};
     const SetupResult r = d.open();
     QVERIFY(r.error.isEmpty());
     QCOMPARE(r.runState.curClass, 2);
@@ -244,7 +215,7 @@ void TestDrawEngine::stopsOfAClass()
     QFETCH(QList<int>, stops);
     Draw d;
     d.candidates = photos(30);
-    d.settings.classes = {cls("二等奖", total, perStop)};
+    d.settings.classes = {prizeClass("二等奖", total, perStop)};
     d.open();
     const int runId = d.engine->currentRunId();
 
@@ -287,7 +258,7 @@ void TestDrawEngine::exactWinnersForASeed()
     for (int round = 0; round < 2; ++round) {
         Draw d(20270105);
         d.candidates = photos(50);
-        d.settings.classes = {cls("一等奖", 4, 4)};
+        d.settings.classes = {prizeClass("一等奖", 4, 4)};
         d.open();
         const StopResult r = d.startAndStop();
         QVERIFY(r.recorded);
@@ -305,7 +276,8 @@ void TestDrawEngine::classProgressionAndEndOfRun()
 {
     Draw d;
     d.candidates = photos(10);
-    d.settings.classes = {cls("特等奖", 1, 1), cls("加奖", 0, 1), cls("一等奖", 2, 2), cls("预留", 0, 1)};
+    d.settings.classes
+        = {prizeClass("特等奖", 1, 1), prizeClass("加奖", 0, 1), prizeClass("一等奖", 2, 2), prizeClass("预留", 0, 1)};
     const SetupResult setup = d.open();
     // A class without winners at the bottom is passed over: the next class is shown at once,
     // and the first Start moves to it.
@@ -331,8 +303,8 @@ void TestDrawEngine::classProgressionAndEndOfRun()
     s = d.start();
     QVERIFY(!s.rolling);
     QCOMPARE(s.classView.kind, ClassView::Ended);
-    QCOMPARE(s.classView.stateLine, QStringLiteral("抽奖结束，可开始新一轮抽奖"));
-    QCOMPARE(s.classView.mainStartCaption, QStringLiteral("开始当前抽奖"));
+    QCOMPARE(s.classView.stateLine, DrawTexts::stateEnded());
+    QCOMPARE(s.classView.mainStartCaption, DrawTexts::mainStartCaption());
     QCOMPARE(d.run.curClass, -1);
     QCOMPARE(d.run.curBingoNum, 0);
     QCOMPARE(d.engine->pressState(), PressState::Idle);
@@ -356,7 +328,7 @@ void TestDrawEngine::runStateBeyondTheClassList()
 {
     Draw d;
     d.candidates = photos(10);
-    d.settings.classes = {cls("一等奖", 1, 1)};
+    d.settings.classes = {prizeClass("一等奖", 1, 1)};
     QVERIFY(d.exec(
         QStringLiteral("insert into w_run(bingoid,btime,curclass,curbingonum) values(1,'2026-12-31 20:00:00',4,0)")));
     d.run = RunState{4, 0};
@@ -379,7 +351,7 @@ void TestDrawEngine::closingAtOnceDeletesTheRun()
     QFETCH(int, lowestTotal);
     Draw d;
     d.candidates = photos(10);
-    d.settings.classes = {cls("一等奖", 1, 1), cls("二等奖", lowestTotal, 1)};
+    d.settings.classes = {prizeClass("一等奖", 1, 1), prizeClass("二等奖", lowestTotal, 1)};
     d.open();
     const int runId = d.engine->currentRunId();
     QVERIFY(runId > 0);
@@ -398,7 +370,7 @@ void TestDrawEngine::resumeAfterClosingMidClass()
 {
     Draw d;
     d.candidates = photos(16);
-    d.settings.classes = {cls("一等奖", 2, 2), cls("二等奖", 12, 5)};
+    d.settings.classes = {prizeClass("一等奖", 2, 2), prizeClass("二等奖", 12, 5)};
     d.open();
     const int runId = d.engine->currentRunId();
     const StopResult first = d.startAndStop();
@@ -455,7 +427,7 @@ void TestDrawEngine::repairGoesBackToARaisedClass()
     const int finished = d.value(QStringLiteral("select max(id) from w_run")).toInt();
 
     d.candidates = photos(10);
-    d.settings.classes = {cls("一等奖", 1, 1), cls("二等奖", 2, 2)};
+    d.settings.classes = {prizeClass("一等奖", 1, 1), prizeClass("二等奖", 2, 2)};
     d.open();
     const int runId = d.engine->currentRunId();
     QVERIFY(d.startAndStop().recorded);
@@ -486,7 +458,7 @@ void TestDrawEngine::pressGapBusyAndEscape()
 {
     Draw d;
     d.candidates = photos(10);
-    d.settings.classes = {cls("一等奖", 4, 2)};
+    d.settings.classes = {prizeClass("一等奖", 4, 2)};
     d.open();
     DrawEngine &e = *d.engine;
 
@@ -530,7 +502,7 @@ void TestDrawEngine::presetWinnersFirst()
     QFETCH(int, perStop);
     Draw d(perStop);
     d.candidates = photos(20);
-    d.settings.classes = {cls("一等奖", 1, 1), cls("二等奖", perStop == 5 ? 5 : 4, perStop)};
+    d.settings.classes = {prizeClass("一等奖", 1, 1), prizeClass("二等奖", perStop == 5 ? 5 : 4, perStop)};
     QVERIFY(
         writeAll(d.dir.file("bingo1.txt"), "[二等奖]\r\np003\r\nC:\\photos\\p007.jpg\r\np011\r\n[一等奖]\r\np015\r\n"));
     const SetupResult setup = d.open();
@@ -574,7 +546,7 @@ void TestDrawEngine::presetsOfOtherClassesNeverDrawnAtRandom()
 {
     Draw d(3);
     d.candidates = photos(10);
-    d.settings.classes = {cls("一等奖", 2, 2), cls("二等奖", 8, 4)};
+    d.settings.classes = {prizeClass("一等奖", 2, 2), prizeClass("二等奖", 8, 4)};
     QVERIFY(writeAll(d.dir.file("bingo.txt"), "[一等奖]\r\np000\r\np001\r\n"));
     d.open();
     QVERIFY(d.engine->classPresets().isEmpty());
@@ -605,7 +577,7 @@ void TestDrawEngine::repeatWinners()
     Draw d(11);
     d.candidates = photos(allowRepeat ? 4 : 9);
     d.settings.allowRepeat = allowRepeat;
-    d.settings.classes = {cls("一等奖", 3, 3), cls("二等奖", allowRepeat ? 14 : 6, 3)};
+    d.settings.classes = {prizeClass("一等奖", 3, 3), prizeClass("二等奖", allowRepeat ? 14 : 6, 3)};
     d.open();
     QVector<int> all;
     for (;;) {
@@ -638,7 +610,7 @@ void TestDrawEngine::shortOfCandidates()
         Draw d;
         d.candidates = photos(3);
         d.settings.allowRepeat = true;
-        d.settings.classes = {cls("一等奖", 5, 5)};
+        d.settings.classes = {prizeClass("一等奖", 5, 5)};
         d.open();
         QVERIFY(d.start().rolling);
         QVector<int> screen;
@@ -653,7 +625,7 @@ void TestDrawEngine::shortOfCandidates()
     {
         Draw d;
         d.candidates = photos(5);
-        d.settings.classes = {cls("一等奖", 3, 3), cls("二等奖", 3, 3)};
+        d.settings.classes = {prizeClass("一等奖", 3, 3), prizeClass("二等奖", 3, 3)};
         d.open();
         QCOMPARE(d.startAndStop().winners.size(), 3);
         const StopResult few = d.startAndStop();
@@ -674,7 +646,7 @@ void TestDrawEngine::shortOfCandidates()
         Draw d;
         QVERIFY(writeAll(d.dir.file(QStringLiteral("bingo1.txt")), "[一等奖]\r\np000\r\n"));
         d.candidates = photos(3);
-        d.settings.classes = {cls("一等奖", 1, 1), cls("二等奖", 3, 3)};
+        d.settings.classes = {prizeClass("一等奖", 1, 1), prizeClass("二等奖", 3, 3)};
         d.open();
         QCOMPARE(setOf(d.startAndStop().winners), QSet<int>({1, 2}));
         const StartResult refused = d.start();
@@ -704,7 +676,7 @@ void TestDrawEngine::failedRecordingWritesNothing()
     QFETCH(bool, recoverable);
     Draw d(8);
     d.candidates = photos(10);
-    d.settings.classes = {cls("一等奖", 6, 2)};
+    d.settings.classes = {prizeClass("一等奖", 6, 2)};
     QVERIFY(writeAll(d.dir.file("bingo1.txt"), "[一等奖]\r\np005\r\np006\r\np007\r\n"));
     d.open();
     const int runId = d.engine->currentRunId();
@@ -756,7 +728,7 @@ void TestDrawEngine::redrawAbsentWinner()
     Draw d(21);
     d.candidates = photos(photoCount);
     d.settings.allowRepeat = allowRepeat;
-    d.settings.classes = {cls("一等奖", 2, 2), cls("二等奖", 3, 3)};
+    d.settings.classes = {prizeClass("一等奖", 2, 2), prizeClass("二等奖", 3, 3)};
     d.open();
     const int runId = d.engine->currentRunId();
     const StopResult lower = d.startAndStop();
@@ -809,7 +781,7 @@ void TestDrawEngine::redrawTakesClassPresetsFirst()
 {
     Draw d(5);
     d.candidates = photos(20);
-    d.settings.classes = {cls("一等奖", 1, 1), cls("二等奖", 4, 2)};
+    d.settings.classes = {prizeClass("一等奖", 1, 1), prizeClass("二等奖", 4, 2)};
     QVERIFY(writeAll(d.dir.file("bingo1.txt"), "[二等奖]\r\np003\r\np007\r\np011\r\n[一等奖]\r\np015\r\n"));
     d.open();
     const StopResult stop = d.startAndStop();
@@ -838,7 +810,7 @@ void TestDrawEngine::redrawRefusedWhenNobodyIsLeft()
 {
     Draw d;
     d.candidates = photos(4);
-    d.settings.classes = {cls("一等奖", 3, 3)};
+    d.settings.classes = {prizeClass("一等奖", 3, 3)};
     d.open();
     const int runId = d.engine->currentRunId();
     const StopResult stop = d.startAndStop();
@@ -864,7 +836,7 @@ void TestDrawEngine::redrawOfferKeepsTheDrawBusy()
 {
     Draw d;
     d.candidates = photos(10);
-    d.settings.classes = {cls("一等奖", 4, 2)};
+    d.settings.classes = {prizeClass("一等奖", 4, 2)};
     d.open();
     const int runId = d.engine->currentRunId();
     const StopResult stop = d.startAndStop();
@@ -873,7 +845,7 @@ void TestDrawEngine::redrawOfferKeepsTheDrawBusy()
     QVERIFY(offer.offered);
     const QString name = QStringLiteral("p%1").arg(stop.winners.at(1), 3, 10, QChar(u'0'));
     QCOMPARE(offer.name, name);
-    QCOMPARE(offer.question, QStringLiteral("「") + name + QStringLiteral("」不在现场，弃奖并重新抽取一人？"));
+    QCOMPARE(offer.question, DrawTexts::redrawQuestion(name));
     // While the operator answers, the draw keys, ticks, ESC and other cells do nothing.
     d.clock.advanceMs(1500);
     QCOMPARE(d.engine->press(), PressAction::Ignored);
@@ -903,7 +875,7 @@ void TestDrawEngine::redrawRefusals()
 {
     Draw d;
     d.candidates = photos(10);
-    d.settings.classes = {cls("一等奖", 4, 2)};
+    d.settings.classes = {prizeClass("一等奖", 4, 2)};
     d.open();
     // Nothing drawn in this opening yet.
     QCOMPARE(d.engine->offerRedraw(0).refusal, DrawTexts::redrawNotAWinner());
@@ -930,7 +902,7 @@ void TestDrawEngine::failedRedrawStoresNothing()
 {
     Draw d(8);
     d.candidates = photos(10);
-    d.settings.classes = {cls("一等奖", 6, 2)};
+    d.settings.classes = {prizeClass("一等奖", 6, 2)};
     QVERIFY(writeAll(d.dir.file("bingo1.txt"), "[一等奖]\r\np005\r\np006\r\np007\r\n"));
     d.open();
     const int runId = d.engine->currentRunId();
@@ -967,7 +939,7 @@ void TestDrawEngine::resumeAfterRedraw()
     Draw d(13);
     d.candidates = photos(8);
     d.settings.allowRepeat = true; // an absent winner is never drawn again, repeats or not
-    d.settings.classes = {cls("一等奖", 1, 1), cls("二等奖", 3, 2)};
+    d.settings.classes = {prizeClass("一等奖", 1, 1), prizeClass("二等奖", 3, 2)};
     d.open();
     const int runId = d.engine->currentRunId();
     const StopResult stop = d.startAndStop();
@@ -1010,7 +982,7 @@ void TestDrawEngine::repairCountsTheSlotOnce()
 {
     Draw d;
     d.candidates = photos(10);
-    d.settings.classes = {cls("一等奖", 1, 1), cls("二等奖", 2, 2)};
+    d.settings.classes = {prizeClass("一等奖", 1, 1), prizeClass("二等奖", 2, 2)};
     d.open();
     QVERIFY(d.startAndStop().recorded);
     QVERIFY(d.engine->redrawAbsent(0).redrawn);

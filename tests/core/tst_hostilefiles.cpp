@@ -1,6 +1,7 @@
 // Files operators bring that are damaged or are not what their names say: photos cut short,
 // preset-winners files of noise or of thousands of lines, settings files of random bytes.
 
+#include "RunRows.h"
 #include "TestSupport.h"
 #include "draw/DrawEngine.h"
 #include "draw/PresetWinners.h"
@@ -76,16 +77,6 @@ bool showsErrorPicture(const PhotoCache::Photo &photo)
         return false;
     const QRgb c = image.pixel(image.width() / 2, image.height() / 2);
     return qAbs(qRed(c) - 255) < 24 && qGreen(c) < 24 && qAbs(qBlue(c) - 255) < 24;
-}
-
-PrizeClass cls(const QString &name, int total, int perStop)
-{
-    PrizeClass c;
-    c.name = name;
-    c.rec = ClassRec::newClass();
-    c.rec.TotalNum = total;
-    c.rec.ScreenNum = perStop;
-    return c;
 }
 
 QStringList candidateList(int n)
@@ -209,7 +200,7 @@ void TestHostileFiles::drawGoesOnOverDamagedPhotos()
     Mt64Random random(11);
     DrawEngine engine(store, random);
     DrawSettings settings;
-    settings.classes = {cls(QStringLiteral("一等奖"), int(files.size()), 3)};
+    settings.classes = {prizeClass(QStringLiteral("一等奖"), int(files.size()), 3)};
     settings.photoFolder = folder;
     QVERIFY(engine.open(settings, candidates, RunState()).error.isEmpty());
     QSet<int> won;

@@ -2,6 +2,7 @@
 // it, the application folder is read-only, the disk is full. The operator is told, nothing is
 // half-written, and nothing recorded before is lost.
 
+#include "EngineDriver.h"
 #include "RunRows.h"
 #include "TestSupport.h"
 #include "draw/DrawEngine.h"
@@ -81,16 +82,6 @@ bool fillDisk(const QString &path)
     return true;
 }
 
-PrizeClass cls(const QString &name, int total, int perStop)
-{
-    PrizeClass c;
-    c.name = name;
-    c.rec = ClassRec::newClass();
-    c.rec.TotalNum = total;
-    c.rec.ScreenNum = perStop;
-    return c;
-}
-
 /// A draw of one class on the store of the application folder, driven the way the window drives it.
 struct Draw
 {
@@ -99,7 +90,7 @@ struct Draw
         for (int p = 0; p < 40; ++p)
             candidates << QStringLiteral("C:\\photos\\%1.jpg").arg(p, nameLength, 10, QLatin1Char('0'));
         settings.photoFolder = QStringLiteral("C:\\photos\\");
-        settings.classes = {cls(QStringLiteral("一等奖"), 40, cells)};
+        settings.classes = {prizeClass(QStringLiteral("一等奖"), 40, cells)};
     }
     bool open()
     {
@@ -110,17 +101,10 @@ struct Draw
     }
     StopResult startAndStop()
     {
-        clock.advanceMs(1500);
-        if (engine->press() != PressAction::Start || !engine->start().rolling)
+        const std::optional<StartResult> started = pressStart(*engine, clock);
+        if (!started || !started->rolling)
             return StopResult();
-        engine->tick();
-        clock.advanceMs(1500);
-        if (engine->press() != PressAction::Stop)
-            return StopResult();
-        StopResult r = engine->stop();
-        if (r.recorded)
-            engine->finishStop();
-        return r;
+        return pressStop(*engine, clock).value_or(StopResult());
     }
     int recorded() { return queryInt(store.database(), QStringLiteral("select count(*) from w_rundetail")); }
     int counter()
@@ -128,11 +112,7 @@ struct Draw
         return queryInt(
             store.database(), QStringLiteral("select curbingonum from w_run where id=%1").arg(engine->currentRunId()));
     }
-    QString integrity()
-    {
-        QSqlQuery q(store.database());
-        return q.exec(QStringLiteral("pragma integrity_check")) && q.next() ? q.value(0).toString() : QString();
-    }
+    QString integrity() { return scalar(store.database(), QStringLiteral("pragma integrity_check")).toString(); }
 
     MockClock clock;
     Store store;

@@ -1,3 +1,5 @@
+#include "OperatorTexts.h"
+#include "RunRows.h"
 #include "TestSupport.h"
 #include "activity/ActivityStore.h"
 #include "activity/MainCommands.h"
@@ -12,16 +14,6 @@
 
 using namespace ld;
 using namespace ld::test;
-
-namespace {
-
-int count(Store &store, const QString &sql)
-{
-    QSqlQuery q(store.database());
-    return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
-}
-
-} // namespace
 
 class TestMainCommands : public QObject
 {
@@ -53,8 +45,8 @@ void TestMainCommands::startRefusal_data()
     QTest::addColumn<int>("rebingo");
     QTest::addColumn<QString>("refusal"); // "*" for the wording of too many winners
     QTest::addColumn<bool>("noted");      // the draw starts with a word on the files that are no photos
-    const QString noClass = QStringLiteral("没有设置任何奖项，请先添加奖项");
-    const QString noFolder = QStringLiteral("没有设置抽奖照片");
+    const QString noClass = OperatorTexts::noClassesRefusal();
+    const QString noFolder = OperatorTexts::noPhotoFolderRefusal();
     const QString noList = QStringLiteral("没有抽奖名单，请先设置抽奖名单！\r照片文件夹中：照片 1 张；另有 1 "
                                           "个文件不是可用的照片（.txt）");
     QTest::newRow("no class") << QList<int>{} << "photos/" << 5 << 0 << noClass << false;
@@ -86,9 +78,7 @@ void TestMainCommands::startRefusal()
     a.personlist = folder;
     a.rebingo = rebingo;
     for (int t : totals) {
-        PrizeClass c{QStringLiteral("奖"), ClassRec::newClass()};
-        c.rec.TotalNum = t;
-        a.classes << c;
+        a.classes << prizeClass(QStringLiteral("奖"), t);
     }
     const MainCommands::StartCheck check = MainCommands::CheckStart(a);
     const QString got = check.refusal;
@@ -120,24 +110,24 @@ void TestMainCommands::clearRun()
         QVERIFY2(q.exec(QString::fromUtf8(sql)), sql);
 
     MainCommands::ClearRun(s, 1);
-    QCOMPARE(count(s, "select runid from w_bingo where id=1"), -1);
-    QCOMPARE(count(s, "select count(*) from w_run where id=4"), 0);
-    QCOMPARE(count(s, "select count(*) from w_rundetail where runid=4"), 0);
-    QCOMPARE(count(s, "select runid from w_bingo where id=2"), 5);
-    QCOMPARE(count(s, "select count(*) from w_rundetail where runid=5"), 1);
+    QCOMPARE(queryInt(s.database(), "select runid from w_bingo where id=1"), -1);
+    QCOMPARE(queryInt(s.database(), "select count(*) from w_run where id=4"), 0);
+    QCOMPARE(queryInt(s.database(), "select count(*) from w_rundetail where runid=4"), 0);
+    QCOMPARE(queryInt(s.database(), "select runid from w_bingo where id=2"), 5);
+    QCOMPARE(queryInt(s.database(), "select count(*) from w_rundetail where runid=5"), 1);
 
     // An activity whose run number is not a number only forgets it; nothing else is touched.
     QVERIFY(q.exec("update w_bingo set runid='5 or 1=1' where id=3"));
     MainCommands::ClearRun(s, 3);
-    QCOMPARE(count(s, "select runid from w_bingo where id=3"), -1);
-    QCOMPARE(count(s, "select count(*) from w_run"), 1);
+    QCOMPARE(queryInt(s.database(), "select runid from w_bingo where id=3"), -1);
+    QCOMPARE(queryInt(s.database(), "select count(*) from w_run"), 1);
 
     // A clearing that fails half way leaves the run as it was, still open.
     QVERIFY(q.exec("create trigger refuse before delete on w_run begin select raise(abort, 'refused'); end"));
     MainCommands::ClearRun(s, 2);
-    QCOMPARE(count(s, "select runid from w_bingo where id=2"), 5);
-    QCOMPARE(count(s, "select count(*) from w_rundetail where runid=5"), 1);
-    QCOMPARE(count(s, "select count(*) from w_run where id=5"), 1);
+    QCOMPARE(queryInt(s.database(), "select runid from w_bingo where id=2"), 5);
+    QCOMPARE(queryInt(s.database(), "select count(*) from w_rundetail where runid=5"), 1);
+    QCOMPARE(queryInt(s.database(), "select count(*) from w_run where id=5"), 1);
 }
 
 void TestMainCommands::presetFiles_data()

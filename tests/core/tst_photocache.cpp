@@ -1,3 +1,4 @@
+#include "RunRows.h"
 #include "TestSupport.h"
 #include "draw/DrawEngine.h"
 #include "draw/DrawLayout.h"
@@ -112,10 +113,7 @@ QList<QVector<int>> rollAndStop(const QStringList &candidates, PhotoCache *cache
     Mt64Random random(5);
     DrawEngine engine(store, random);
     DrawSettings settings;
-    PrizeClass c{QStringLiteral("一等奖"), ClassRec::newClass()};
-    c.rec.TotalNum = 4;
-    c.rec.ScreenNum = 4;
-    settings.classes = {c};
+    settings.classes = {prizeClass(QStringLiteral("一等奖"), 4, 4)};
     engine.open(settings, candidates, RunState());
     QList<QVector<int>> screens;
     clock.advanceMs(1500);

@@ -1,3 +1,4 @@
+#include "OperatorTexts.h"
 #include "TestMovies.h"
 #include "TestSupport.h"
 #include "activity/RehearsalCheck.h"
@@ -68,7 +69,7 @@ void TestRehearsalCheck::picture_data()
     QTest::newRow("bmp cut short") << bmp.left(bmp.size() - 100) << cut;
     QTest::newRow("png named .jpg") << encoded("PNG") << QString();
     QTest::newRow("text named .jpg") << QByteArray("not a picture at all, just words") << "不是可以显示的图片";
-    QTest::newRow("empty") << QByteArray() << "文件是空的";
+    QTest::newRow("empty") << QByteArray() << OperatorTexts::emptyFile();
     QTest::newRow("missing") << QByteArray("-") << "文件不存在";
 }
 
@@ -108,7 +109,7 @@ void TestRehearsalCheck::music_data()
     QTest::newRow("kind the draw does not play")
         << "music/a.aac" << QByteArray("\xFF\xF1", 2) + QByteArray(60, '\0')
         << "不是可以播放的声音文件类型（只能播放 wav、mid、wma、mp3、ogg、flac、m4a 文件）";
-    QTest::newRow("empty") << "music/a.wav" << QByteArray() << "文件是空的";
+    QTest::newRow("empty") << "music/a.wav" << QByteArray() << OperatorTexts::emptyFile();
     QTest::newRow("text named .wav") << "music/a.wav" << QByteArray("hello, this is no music")
                                      << "文件内容不是可以播放的声音";
 }
@@ -139,7 +140,7 @@ void TestRehearsalCheck::movie_data()
     QTest::newRow("damaged flash") << "烟花" << packed.left(packed.size() / 2) << "压缩的动画数据已损坏，无法解压";
     QTest::newRow("missing") << "烟花" << QByteArray("-") << "动画文件夹 Magic 中没有这个动画（烟花.swf）";
     QTest::newRow("a picture renamed") << "烟花" << encoded("PNG") << "不是 Flash 动画文件";
-    QTest::newRow("empty") << "烟花" << QByteArray() << "文件是空的";
+    QTest::newRow("empty") << "烟花" << QByteArray() << OperatorTexts::emptyFile();
 }
 
 void TestRehearsalCheck::movie()
@@ -249,13 +250,13 @@ void TestRehearsalCheck::summaryShortensLongLists()
     report.photoCount = 5000;
     report.photosChecked = 1200;
     for (int i = 0; i < 15; ++i)
-        report.photos << RehearsalCheck::Problem{QStringLiteral("/photos/%1.jpg").arg(i), QStringLiteral("文件是空的")};
+        report.photos << RehearsalCheck::Problem{QStringLiteral("/photos/%1.jpg").arg(i), OperatorTexts::emptyFile()};
     report.presetFile = QStringLiteral("/app/bingo2.txt");
     for (int i = 0; i < 12; ++i)
         report.presetUnmatched << QStringLiteral("line%1").arg(i)
                 + (i == 3 ? QString(1000, QLatin1Char('w')) : QString());
     const QString text = report.summary();
-    QVERIFY(text.contains(QStringLiteral("9.jpg：文件是空的")));
+    QVERIFY(text.contains(QStringLiteral("9.jpg：") + OperatorTexts::emptyFile()));
     QVERIFY(!text.contains(QStringLiteral("10.jpg")));
     QVERIFY(text.contains(QStringLiteral("……另有5张")));
     QVERIFY(text.contains(QStringLiteral("照片检查中途取消，只检查了1200张（共5000张）。")));

@@ -82,8 +82,9 @@ void TestRunReport::readRun()
     insertWinner(db, run, 1, QStringLiteral("二等奖"), QStringLiteral("D:\\照片\\李四.gif"));
     insertWinner(db, run, 1, QStringLiteral("特别奖"), QStringLiteral("周五.jpg"));
     if (withAbsent)
-        QVERIFY(QSqlQuery(db).exec(QStringLiteral(
-            "update w_rundetail set absent=1 where bingoperson like '%钱二%' or bingoperson like '%周五%'")));
+        QVERIFY(exec(db,
+            QStringLiteral(
+                "update w_rundetail set absent=1 where bingoperson like '%钱二%' or bingoperson like '%周五%'")));
 
     const RunReportData report = RunReport::read(store, run);
     QCOMPARE(report.startTime, QStringLiteral("2027-01-05 19:30:00"));

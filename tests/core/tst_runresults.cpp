@@ -1,5 +1,6 @@
 #include "RunRows.h"
 #include "TestSupport.h"
+#include "draw/DrawTexts.h"
 #include "results/RunResults.h"
 #include "store/Store.h"
 
@@ -18,9 +19,9 @@ void record(Store &store, int runId, const QStringList &winners)
         const QStringList f = w.split(QLatin1Char('|'));
         QVERIFY(insertWinner(store.database(), runId, f.at(0).toInt(), f.at(1), f.at(2)));
         if (f.size() > 3)
-            QVERIFY(QSqlQuery(store.database())
-                        .exec(QStringLiteral("update w_rundetail set absent=1 where id=%1")
-                                  .arg(queryInt(store.database(), QStringLiteral("select max(id) from w_rundetail")))));
+            QVERIFY(exec(store.database(),
+                QStringLiteral("update w_rundetail set absent=1 where id=%1")
+                    .arg(queryInt(store.database(), QStringLiteral("select max(id) from w_rundetail")))));
     }
 }
 
@@ -83,8 +84,8 @@ void TestRunResults::winnerRows_data()
     QTest::newRow("an absent winner and the replacement")
         << QStringList{"1|二等奖|D:\\p\\b1.jpg", "1|二等奖|D:\\p\\b2.jpg|absent", "1|二等奖|D:\\p\\b3.jpg",
                "0|一等奖|D:\\p\\c1.jpg|absent", "0|一等奖|D:\\p\\c2.jpg"}
-        << QStringList{" 一等奖|D:\\p\\c2.jpg", "|D:\\p\\c1.jpg（弃奖）", " 二等奖|D:\\p\\b3.jpg",
-               "|D:\\p\\b2.jpg（弃奖）", "|D:\\p\\b1.jpg"};
+        << QStringList{" 一等奖|D:\\p\\c2.jpg", "|D:\\p\\c1.jpg" + DrawTexts::absentMark(), " 二等奖|D:\\p\\b3.jpg",
+               "|D:\\p\\b2.jpg" + DrawTexts::absentMark(), "|D:\\p\\b1.jpg"};
     QTest::newRow("empty winner and class name kept as recorded")
         << QStringList{"0||", "0||z"} << QStringList{" |z", "|"};
 }
@@ -123,7 +124,7 @@ void TestRunResults::deleteRun()
     const int open = insertRun(db, 1, QStringLiteral("2027-01-05 10:00:00"), 1, 1);
     record(store, finished, {QStringLiteral("1|二等奖|f1"), QStringLiteral("0|一等奖|f2")});
     record(store, open, {QStringLiteral("2|三等奖|o1"), QStringLiteral("1|二等奖|o2")});
-    QVERIFY(QSqlQuery(db).exec(QStringLiteral("update w_bingo set runid=%1 where id=1").arg(open)));
+    QVERIFY(exec(db, QStringLiteral("update w_bingo set runid=%1 where id=1").arg(open)));
 
     const int victim = deleteOpenRun ? open : finished;
     const int kept = deleteOpenRun ? finished : open;
@@ -146,9 +147,9 @@ void TestRunResults::failedDeleteKeepsEverything()
     const QSqlDatabase db = store.database();
     const int run = insertRun(db, 1, QStringLiteral("2027-01-05 10:00:00"), 0, 1);
     record(store, run, {QStringLiteral("0|一等奖|w1"), QStringLiteral("0|一等奖|w2")});
-    QVERIFY(QSqlQuery(db).exec(QStringLiteral("update w_bingo set runid=%1 where id=1").arg(run)));
+    QVERIFY(exec(db, QStringLiteral("update w_bingo set runid=%1 where id=1").arg(run)));
     // The winners can go, the run row cannot: nothing at all may go then.
-    QVERIFY(QSqlQuery(db).exec(QStringLiteral("alter table w_run rename to w_run_locked")));
+    QVERIFY(exec(db, QStringLiteral("alter table w_run rename to w_run_locked")));
 
     const RunResults::DeleteResult result = RunResults::deleteRun(store, 1, run);
 

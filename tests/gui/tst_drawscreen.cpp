@@ -3,8 +3,10 @@
 // the draw screen grow with the display it is on, the operator's own fonts keep their sizes; the
 // draw opens on the display chosen in the main window, its boxes and animation with it.
 
+#include "DrawDriver.h"
 #include "TestMovies.h"
 #include "TestSupport.h"
+#include "Widgets.h"
 #include "activity/FontDescriptor.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/StageBox.h"
@@ -91,45 +93,39 @@ void TestDrawScreen::fixedPartsGrowWithTheDisplay()
     TfrmWin *win = AppWindows::main();
     TfrmRun *run = AppWindows::run();
     Mt64Random random(3);
-    DrawSession session = win->drawSession();
-    session.random = &random;
-    run->setSession(session);
-    run->show();
-    QTRY_VERIFY(run->isSetUp());
+    DrawSession session = seededSession(win, random);
+    QVERIFY(openDraw(run, session));
     QCOMPARE(run->geometry(), QRect(0, 0, 1920, 1080));
 
-    const auto child = [run](const char *name) { return run->findChild<QWidget *>(QLatin1String(name)); };
-    QWidget *prize = child("pnlPrize");
+    const auto part = [run](const char *name) { return child<QWidget>(run, name); };
+    QWidget *prize = part("pnlPrize");
     QCOMPARE(prize->width(), 373);
     QCOMPARE(prize->geometry().right() + 1, 1920 - 28);
-    QCOMPARE(child("pnlList")->x(), 15);
-    QCOMPARE(child("btnStart")->size(), QSize(353, 73));
-    QCOMPARE(child("btnStart")->geometry().bottom() + 1, 1080 - 49);
-    QCOMPARE(child("btnStart")->font().pixelSize(), 49);
+    QCOMPARE(part("pnlList")->x(), 15);
+    QCOMPARE(part("btnStart")->size(), QSize(353, 73));
+    QCOMPARE(part("btnStart")->geometry().bottom() + 1, 1080 - 49);
+    QCOMPARE(part("btnStart")->font().pixelSize(), 49);
     for (const char *name : {"RzLabel1", "lblClassName2", "lblPrize", "lblMemoPrize"})
-        QCOMPARE(child(name)->font().pixelSize(), 21);
-    QCOMPARE(child("RzLabel3")->pos(), DrawLayout::prizeRowPos(2, 0, scale));
-    QCOMPARE(child("lblCurbingonum")->pos(), DrawLayout::prizeRowPos(2, 1, scale));
-    QCOMPARE(child("lblClassName")->y(), 17);
+        QCOMPARE(part(name)->font().pixelSize(), 21);
+    QCOMPARE(part("RzLabel3")->pos(), DrawLayout::prizeRowPos(2, 0, scale));
+    QCOMPARE(part("lblCurbingonum")->pos(), DrawLayout::prizeRowPos(2, 1, scale));
+    QCOMPARE(part("lblClassName")->y(), 17);
 
     // The operator's fonts are those of the activity, unscaled.
     const Activity a = session.activity;
-    QCOMPARE(child("lbltitle")->font(), TextToFont(a.titleFont).toFont());
-    QCOMPARE(child("lblBingo")->font(), TextToFont(a.listFont).toFont());
-    QCOMPARE(child("lblClassName")->font(), TextToFont(a.classes.last().rec.ClassNameFont).toFont());
+    QCOMPARE(part("lbltitle")->font(), TextToFont(a.titleFont).toFont());
+    QCOMPARE(part("lblBingo")->font(), TextToFont(a.listFont).toFont());
+    QCOMPARE(part("lblClassName")->font(), TextToFont(a.classes.last().rec.ClassNameFont).toFont());
 
     // The end of the run: its text at the display's size, within the class panel.
-    QTest::keyClick(run, Qt::Key_Escape);
-    QVERIFY(!run->isVisible());
+    QVERIFY(closeWithEscape(run));
     for (PrizeClass &c : session.activity.classes)
         c.rec.TotalNum = 0;
-    run->setSession(session);
-    run->show();
-    QTRY_VERIFY(run->isSetUp());
-    QWidget *end = child("lblClassName");
+    QVERIFY(openDraw(run, session));
+    QWidget *end = part("lblClassName");
     QCOMPARE(qobject_cast<QLabel *>(end)->text(), DrawTexts::endMessage());
     QCOMPARE(end->font().pixelSize(), 39);
-    QVERIFY(QRect(QPoint(0, 0), child("pnlClass")->size()).contains(end->geometry()));
+    QVERIFY(QRect(QPoint(0, 0), part("pnlClass")->size()).contains(end->geometry()));
 
     run->QDialog::done(0);
     AppWindows::destroyAll();
@@ -192,11 +188,7 @@ void TestDrawScreen::drawOnTheChosenDisplay()
     });
     poll.start(10);
     Mt64Random random(5);
-    DrawSession session = win->drawSession();
-    session.random = &random;
-    run->setSession(session);
-    run->show();
-    QTRY_VERIFY(run->isSetUp());
+    QVERIFY(openDraw(run, seededSession(win, random)));
     QTRY_VERIFY(box.isValid());
     poll.stop();
     MessageBox::setTestMode(true);
@@ -207,22 +199,19 @@ void TestDrawScreen::drawOnTheChosenDisplay()
     QVERIFY((box.center() - target->geometry().center()).manhattanLength() <= 2);
     // The fixed parts are those of the draw's display.
     const double scale = DrawLayout::screenScale(target->geometry().size());
-    QCOMPARE(run->findChild<QWidget *>(QStringLiteral("pnlPrize"))->width(), DrawLayout::scaled(265, scale));
+    QCOMPARE(child<QWidget>(run, "pnlPrize")->width(), DrawLayout::scaled(265, scale));
     // The main window has not moved.
     QCOMPARE(win->geometry(), mainPlace);
     QCOMPARE(win->screen(), screenAt(0));
 
     // A stop: the animation plays on the draw's display.
     g_animationWindow = QRect();
-    for (int press = 0; press < 2; ++press) {
-        clock.advanceMs(1100);
-        QTest::keyClick(run, Qt::Key_Space);
-    }
+    for (int press = 0; press < 2; ++press)
+        pressKey(run, clock, Qt::Key_Space);
     QVERIFY(g_animationWindow.isValid());
     QVERIFY2(target->geometry().contains(g_animationWindow.center()),
         qPrintable(QStringLiteral("%1,%2").arg(g_animationWindow.x()).arg(g_animationWindow.y())));
-    QTest::keyClick(run, Qt::Key_Escape);
-    QVERIFY(!run->isVisible());
+    QVERIFY(closeWithEscape(run));
     QCOMPARE(win->geometry(), mainPlace);
 }
 
@@ -234,7 +223,7 @@ void TestDrawScreen::chooserListsTheDisplays()
     QVERIFY(AppWindows::createAll());
     auto leave = qScopeGuard([] { AppWindows::destroyAll(); });
     TfrmWin *win = AppWindows::main();
-    auto *list = win->findChild<QComboBox *>(QStringLiteral("cbDrawScreen"));
+    auto *list = child<QComboBox>(win, "cbDrawScreen");
     QVERIFY(list);
     const auto shown = [list] {
         QStringList items;
@@ -272,7 +261,7 @@ void TestDrawScreen::identifyShowsEachNumber()
     TempAppDir dir;
     QVERIFY(AppWindows::createAll());
     auto leave = qScopeGuard([] { AppWindows::destroyAll(); });
-    AppWindows::main()->findChild<QPushButton *>(QStringLiteral("btnIdentifyScreens"))->click();
+    child<QPushButton>(AppWindows::main(), "btnIdentifyScreens")->click();
     QList<QPointer<ScreenBadge>> badges;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (auto *badge = qobject_cast<ScreenBadge *>(w))

@@ -1,11 +1,14 @@
 // The draw window driven as the operator drives it: keys through the event loop, a test clock for
 // the press gap, a media player that plays nothing and a stand-in for the animation's browser.
 
+#include "DrawDriver.h"
 #include "FakeSoundPlayer.h"
 #include "GuiTestMain.h"
+#include "RunRows.h"
 #include "SoundFiles.h"
 #include "TestMovies.h"
 #include "TestSupport.h"
+#include "Widgets.h"
 #include "dialogs/MessageBox.h"
 #include "draw/DrawTexts.h"
 #include "draw/RandomSource.h"
@@ -148,43 +151,22 @@ private:
     template <typename T>
     T *w(const char *name) const
     {
-        T *c = m_run->findChild<T *>(QLatin1String(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
+        return child<T>(m_run, name);
     }
-    bool exec(const QString &sql, const QVariantList &values = {}) const
-    {
-        QSqlQuery q(m_win->store().database());
-        q.prepare(sql);
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        return q.exec();
-    }
-    int scalar(const QString &sql) const
-    {
-        QSqlQuery q(m_win->store().database());
-        return q.exec(sql) && q.next() ? q.value(0).toInt() : -999;
-    }
+    QSqlDatabase db() const { return m_win->store().database(); }
     /// Winners recorded, in order, as "classid|classname|bingoperson|personline".
     QStringList winnerRows() const
     {
-        QStringList rows;
-        QSqlQuery q(m_win->store().database());
-        q.exec(QStringLiteral("select classid,classname,bingoperson,personline from w_rundetail order by id"));
-        while (q.next())
-            rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                q.value(3).toString()}
-                        .join(QLatin1Char('|'));
-        return rows;
+        return joinedRows(
+            db(), QStringLiteral("select classid,classname,bingoperson,personline from w_rundetail order by id"));
     }
     QString row(int classId, const QString &className, int line) const
     {
         return QStringLiteral("%1|%2|%3|%4").arg(classId).arg(className, photo(line)).arg(line);
     }
     QString photo(int line) const { return m_photoFolder + QStringLiteral("p%1.jpg").arg(line); }
-    QStringList listLines() const { return w<WinnersList>("lblBingo")->lines(); }
-    int pressState() const { return w<QWidget>("btnStart")->property("Tag").toInt(); }
+    QStringList listLines() const { return winnersListLines(m_run); }
+    int pressState() const { return ld::test::pressState(m_run); }
     int boxesWith(const QString &text) const
     {
         int n = 0;
@@ -198,12 +180,7 @@ private:
     void clickCell(int i) { QTest::mouseClick(m_run->CellImages().at(i), Qt::LeftButton); }
     QVector<int> absentLines() const
     {
-        QVector<int> lines;
-        QSqlQuery q(m_win->store().database());
-        q.exec(QStringLiteral("select personline from w_rundetail where absent=1 order by id"));
-        while (q.next())
-            lines << q.value(0).toInt();
-        return lines;
+        return intColumn(db(), QStringLiteral("select personline from w_rundetail where absent=1 order by id"));
     }
 
     /// A photo folder of `count` JPEGs "p0.jpg" … of distinct colours (person line = number).
@@ -276,39 +253,36 @@ void TestDrawWindow::makePhotos(int count)
 
 void TestDrawWindow::prepareActivity(const QList<ClassRow> &classes, const Options &o)
 {
-    QVERIFY(exec(QStringLiteral("delete from w_bingoclass where mid=2")));
+    QVERIFY(exec(db(), QStringLiteral("delete from w_bingoclass where mid=2")));
     for (int i = 0; i < classes.size(); ++i) {
         const ClassRow &c = classes.at(i);
-        QVERIFY(exec(QStringLiteral("insert into w_bingoclass(mid,classid,classname,Prize,Pic,MemoPrize,TotalNum,"
-                                    "ScreenNum,Cols,ClassFont,ClassNamefont,showpicname) "
-                                    "values(2,?,?,'奖品',?,'奖品介绍',?,?,?,?,?,1)"),
-            {i, c.name, c.pic, c.total, c.screen, c.cols, c.font, kClassNameFont}));
+        PrizeClass row = prizeClass(c.name, c.total, c.screen, c.cols);
+        row.rec.Pic = c.pic;
+        row.rec.ClassFont = c.font;
+        row.rec.ClassNameFont = kClassNameFont;
+        QVERIFY(insertClass(db(), 2, i, row));
     }
-    QVERIFY(exec(QStringLiteral("update w_bingo set title=?,subtitle=?,personlist=?,movie='cheer',music1='bk.wav',"
-                                "music2='ok.wav',bkimg='bkimg.jpg',speed=20,rebingo=?,photosize=?,listwidth=150,"
-                                "Hidebtn=?,Hidebingolist=?,HideClass=?,HideClassName=?,runid=-1 where id=2"),
+    QVERIFY(exec(db(),
+        QStringLiteral("update w_bingo set title=?,subtitle=?,personlist=?,movie='cheer',music1='bk.wav',"
+                       "music2='ok.wav',bkimg='bkimg.jpg',speed=20,rebingo=?,photosize=?,listwidth=150,"
+                       "Hidebtn=?,Hidebingolist=?,HideClass=?,HideClassName=?,runid=-1 where id=2"),
         {o.title, o.subtitle, m_photoFolder, int(o.allowRepeat), o.photoSize, int(o.hideButton), int(o.hideList),
             int(o.hidePrize), int(o.hideClassName)}));
-    m_win->findChild<QTabBar *>(QStringLiteral("tc"))->setCurrentIndex(1);
+    child<QTabBar>(m_win, "tc")->setCurrentIndex(1);
     QCOMPARE(m_win->activityNo(), 2);
 }
 
 void TestDrawWindow::openDraw(const std::function<void(DrawSession &)> &edit)
 {
-    // As the main window opens the draw, with a seeded random source: the same draw every run.
-    DrawSession session = m_win->drawSession();
-    session.random = &m_random;
+    DrawSession session = seededSession(m_win, m_random);
     if (edit)
         edit(session);
-    m_run->setSession(session);
-    m_run->show();
-    QTRY_VERIFY(m_run->isSetUp());
+    QVERIFY(ld::test::openDraw(m_run, session));
 }
 
 void TestDrawWindow::press(int key)
 {
-    m_clock->advanceMs(1100);
-    QTest::keyClick(m_run, Qt::Key(key));
+    pressKey(m_run, *m_clock, key);
 }
 
 void TestDrawWindow::startAndStop(int startKey, int stopKey)
@@ -327,11 +301,7 @@ void TestDrawWindow::fullSmallDraw()
     // Driven inside the window's own modal loop, as the main window's start command opens it.
     QList<QVector<int>> shownAtStop;
     bool driven = false;
-    QTimer::singleShot(0, this, [&] {
-        auto leave = qScopeGuard([this] {
-            if (m_run->isVisible())
-                m_run->QDialog::done(0);
-        });
+    driveFromMainWindow(m_win, m_run, [&] {
         QTRY_VERIFY(m_run->isSetUp());
         // The animation player is kept ready from the opening on.
         QVERIFY(isMagicPlayerWarm(m_run));
@@ -346,10 +316,8 @@ void TestDrawWindow::fullSmallDraw()
         }
         press(Qt::Key_Space); // finds no class left: the run ends
         QCOMPARE(w<QLabel>("lblClassName")->text(), DrawTexts::endMessage());
-        QTest::keyClick(m_run, Qt::Key_Escape);
-        driven = !m_run->isVisible();
+        driven = closeWithEscape(m_run);
     });
-    m_win->findChild<QPushButton *>(QStringLiteral("btnStart"))->click();
     QVERIFY(driven);
     QVERIFY(!isMagicPlayerWarm(m_run)); // and let go at the closing
 
@@ -369,13 +337,13 @@ void TestDrawWindow::fullSmallDraw()
             QStringLiteral("p%1").arg(winners[2]), first, QStringLiteral("p%1").arg(winners[3])}));
 
     // The end of the run, in the database and in the main window.
-    QCOMPARE(scalar(QStringLiteral("select count(*) from w_run")), 1);
-    QCOMPARE(scalar(QStringLiteral("select curclass from w_run")), -1);
-    QCOMPARE(scalar(QStringLiteral("select curbingonum from w_run")), 0);
-    QCOMPARE(scalar(QStringLiteral("select runid from w_bingo where id=2")), -1);
+    QCOMPARE(queryInt(db(), QStringLiteral("select count(*) from w_run")), 1);
+    QCOMPARE(queryInt(db(), QStringLiteral("select curclass from w_run")), -1);
+    QCOMPARE(queryInt(db(), QStringLiteral("select curbingonum from w_run")), 0);
+    QCOMPARE(queryInt(db(), QStringLiteral("select runid from w_bingo where id=2")), -1);
     QCOMPARE(m_win->runState().curClass, -1);
-    QCOMPARE(m_win->findChild<QLabel *>(QStringLiteral("lblState"))->text(), DrawTexts::stateEnded());
-    QCOMPARE(m_win->findChild<QPushButton *>(QStringLiteral("btnStart"))->text(), DrawTexts::mainStartCaption());
+    QCOMPARE(child<QLabel>(m_win, "lblState")->text(), DrawTexts::stateEnded());
+    QCOMPARE(child<QPushButton>(m_win, "btnStart")->text(), DrawTexts::mainStartCaption());
     QCOMPARE(boxesWith(DrawTexts::endMessage()), 1);
     QCOMPARE(boxesWith(DrawTexts::helpText()), 1);
     // Every box of the draw is one of the show's boxes on the projector.
@@ -398,14 +366,13 @@ void TestDrawWindow::resumeAfterClosingMidClass()
     openDraw();
     startAndStop();
     const QVector<int> firstStop = m_run->shownLines();
-    const int runId = scalar(QStringLiteral("select runid from w_bingo where id=2"));
-    QTest::keyClick(m_run, Qt::Key_Escape);
-    QVERIFY(!m_run->isVisible());
+    const int runId = queryInt(db(), QStringLiteral("select runid from w_bingo where id=2"));
+    QVERIFY(closeWithEscape(m_run));
     QCOMPARE(m_win->runState().curClass, 0);
     QCOMPARE(m_win->runState().curBingoNum, 2);
 
     openDraw();
-    QCOMPARE(scalar(QStringLiteral("select runid from w_bingo where id=2")), runId);
+    QCOMPARE(queryInt(db(), QStringLiteral("select runid from w_bingo where id=2")), runId);
     QCOMPARE(listLines(),
         QStringList({QStringLiteral("一等奖"), QStringLiteral("p%1").arg(firstStop[0]),
             QStringLiteral("p%1").arg(firstStop[1])}));
@@ -416,8 +383,8 @@ void TestDrawWindow::resumeAfterClosingMidClass()
     // Nobody wins twice in the run.
     for (int p : secondStop)
         QVERIFY(!firstStop.contains(p));
-    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail where runid=%1").arg(runId)), 4);
-    QCOMPARE(scalar(QStringLiteral("select curbingonum from w_run where id=%1").arg(runId)), 4);
+    QCOMPARE(queryInt(db(), QStringLiteral("select count(*) from w_rundetail where runid=%1").arg(runId)), 4);
+    QCOMPARE(queryInt(db(), QStringLiteral("select curbingonum from w_run where id=%1").arg(runId)), 4);
 }
 
 void TestDrawWindow::pressGap_data()
@@ -441,7 +408,7 @@ void TestDrawWindow::pressGap()
     m_clock->advanceMs(gapMs);
     QTest::keyClick(m_run, Qt::Key_Space);
     QCOMPARE(pressState(), counted ? 0 : 1);
-    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), counted ? 1 : 0);
+    QCOMPARE(queryInt(db(), QStringLiteral("select count(*) from w_rundetail")), counted ? 1 : 0);
     if (!counted) {
         // An ignored press does not restart the gap: the next one a little later counts.
         m_clock->advanceMs(1001 - gapMs);
@@ -466,9 +433,8 @@ void TestDrawWindow::escapeRefusedWhileRolling()
     QVERIFY(m_run->isVisible());
 
     press(Qt::Key_Space);
-    QTest::keyClick(m_run, Qt::Key_Escape);
-    QVERIFY(!m_run->isVisible());
-    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), 2);
+    QVERIFY(closeWithEscape(m_run));
+    QCOMPARE(queryInt(db(), QStringLiteral("select count(*) from w_rundetail")), 2);
 }
 
 void TestDrawWindow::keysWorkWithButtonHidden_data()
@@ -599,7 +565,7 @@ void TestDrawWindow::fewerCandidatesThanCells()
     QCOMPARE(m_run->CellImages().size(), 3);
     press(Qt::Key_Space);
     QCOMPARE(pressState(), 0);
-    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), 3);
+    QCOMPARE(queryInt(db(), QStringLiteral("select count(*) from w_rundetail")), 3);
     QCOMPARE(MessageBox::history().last().text, DrawTexts::shortOfCandidates(3, 5));
     QCOMPARE(w<QLabel>("lblCurbingonum")->text(), QStringLiteral("3"));
     // Nobody is left: the next start is refused and never hangs.
@@ -607,7 +573,7 @@ void TestDrawWindow::fewerCandidatesThanCells()
     QCOMPARE(pressState(), 0);
     QCOMPARE(MessageBox::history().last().text, DrawTexts::nobodyLeft());
     QCOMPARE(m_run->CellImages().size(), 3);
-    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), 3);
+    QCOMPARE(queryInt(db(), QStringLiteral("select count(*) from w_rundetail")), 3);
 }
 
 void TestDrawWindow::failedRecordReturnsToIdle()
@@ -615,14 +581,15 @@ void TestDrawWindow::failedRecordReturnsToIdle()
     makePhotos(4);
     prepareActivity({{QStringLiteral("一等奖"), 2, 1, 0}});
     openDraw();
-    QVERIFY(exec(QStringLiteral("create trigger refuse before insert on w_rundetail "
-                                "begin select raise(abort, 'disk full'); end")));
+    QVERIFY(exec(db(),
+        QStringLiteral("create trigger refuse before insert on w_rundetail "
+                       "begin select raise(abort, 'disk full'); end")));
     startAndStop();
     const MessageBox::Shown box = MessageBox::history().last();
     QCOMPARE(box.caption, DrawTexts::errorCaption());
     QVERIFY(box.text.contains(QStringLiteral("disk full")));
-    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), 0);
-    QCOMPARE(scalar(QStringLiteral("select curbingonum from w_run")), 0);
+    QCOMPARE(queryInt(db(), QStringLiteral("select count(*) from w_rundetail")), 0);
+    QCOMPARE(queryInt(db(), QStringLiteral("select curbingonum from w_run")), 0);
     QCOMPARE(g_animations, 0); // nothing is announced that was not recorded
     QCOMPARE(listLines(), QStringList({QStringLiteral("一等奖")}));
     // The rolling music ends with the stop, recorded or not, and stays off after closing.
@@ -631,9 +598,9 @@ void TestDrawWindow::failedRecordReturnsToIdle()
     QCOMPARE(m_win->music()->tag(), 0);
 
     // The operator can go on once the database takes writes again.
-    QVERIFY(exec(QStringLiteral("drop trigger refuse")));
+    QVERIFY(exec(db(), QStringLiteral("drop trigger refuse")));
     startAndStop();
-    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), 1);
+    QCOMPARE(queryInt(db(), QStringLiteral("select count(*) from w_rundetail")), 1);
     QCOMPARE(m_win->runState().curBingoNum, 1);
 }
 
@@ -745,13 +712,13 @@ void TestDrawWindow::redrawAbsentWinner()
     clickCell(1);
     QCOMPARE(MessageBox::history().size(), 1);
     const MessageBox::Shown box = MessageBox::history().first();
-    QCOMPARE(box.caption, QStringLiteral("弃奖确认"));
-    QCOMPARE(box.text, QStringLiteral("「") + name(stop[1]) + QStringLiteral("」不在现场，弃奖并重新抽取一人？"));
+    QCOMPARE(box.caption, DrawTexts::redrawCaption());
+    QCOMPARE(box.text, DrawTexts::redrawQuestion(name(stop[1])));
     QCOMPARE(box.buttons, MessageBox::Yes | MessageBox::No);
     QCOMPARE(box.defaultButton, MessageBox::Yes);
     QCOMPARE(pressState(), 0);
     QCOMPARE(m_win->runState().curBingoNum, 2);
-    QCOMPARE(scalar(QStringLiteral("select curbingonum from w_run")), 2);
+    QCOMPARE(queryInt(db(), QStringLiteral("select curbingonum from w_run")), 2);
     QCOMPARE(g_animations, 2); // a redraw plays the winning music, not the animation
 
     if (!yes) {
@@ -770,13 +737,12 @@ void TestDrawWindow::redrawAbsentWinner()
     QCOMPARE(absentLines(), QVector<int>({stop[1]}));
     QCOMPARE(listLines(),
         QStringList({QStringLiteral("二等奖"), name(lower), QStringLiteral("一等奖"), name(stop[0]),
-            name(stop[1]) + QStringLiteral("（弃奖）"), name(replacement)}));
+            name(stop[1]) + DrawTexts::absentMark(), name(replacement)}));
     QCOMPARE(player()->log.count(QStringLiteral("play once")), 3);
     QCOMPARE(w<QLabel>("lblCurbingonum")->text(), QStringLiteral("2"));
 
     // Reopened, the list is the same; the class is complete, so the next Start ends the run.
-    QTest::keyClick(m_run, Qt::Key_Escape);
-    QVERIFY(!m_run->isVisible());
+    QVERIFY(closeWithEscape(m_run));
     QCOMPARE(m_win->runState().curClass, -1);
 }
 
@@ -803,8 +769,7 @@ void TestDrawWindow::redrawKeysOnlyAnswerTheBox()
         m_clock->advanceMs(1100);
         QTest::keyClick(box, Qt::Key_PageDown);
         // Should a key or a click reach the draw window behind the box, it does nothing either.
-        m_clock->advanceMs(1100);
-        QTest::keyClick(m_run, Qt::Key_Space);
+        press(Qt::Key_Space);
         clickCell(1);
         m_clock->advanceMs(1100);
         QTest::keyClick(box, Qt::Key_Return);
@@ -818,8 +783,8 @@ void TestDrawWindow::redrawKeysOnlyAnswerTheBox()
     // The redraw was made, and nothing else: no Start, no rolling.
     QCOMPARE(pressState(), 0);
     QCOMPARE(absentLines(), QVector<int>({stop[0]}));
-    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), 3);
-    QVERIFY(!m_run->findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
+    QCOMPARE(queryInt(db(), QStringLiteral("select count(*) from w_rundetail")), 3);
+    QVERIFY(!child<QTimer>(m_run, "Timer1")->isActive());
     QCOMPARE(w<QAbstractButton>("btnStart")->text(), DrawTexts::startCaption());
     QCOMPARE(player()->log.count(QStringLiteral("play loop")), 1);
 }
@@ -985,15 +950,11 @@ void TestDrawWindow::drawWithTheMusicPeopleHave()
 
     makePhotos(4);
     prepareActivity({{QStringLiteral("一等奖"), 2, 1, 0}});
-    m_win->findChild<QLineEdit *>(QStringLiteral("edtmusic1"))->setText(QStringLiteral("rolling.mp3"));
-    m_win->findChild<QLineEdit *>(QStringLiteral("edtmusic2"))->setText(QStringLiteral("Fanfare.OGG"));
+    child<QLineEdit>(m_win, "edtmusic1")->setText(QStringLiteral("rolling.mp3"));
+    child<QLineEdit>(m_win, "edtmusic2")->setText(QStringLiteral("Fanfare.OGG"));
 
     bool driven = false;
-    QTimer::singleShot(0, this, [&] {
-        auto leave = qScopeGuard([this] {
-            if (m_run->isVisible())
-                m_run->QDialog::done(0);
-        });
+    driveFromMainWindow(m_win, m_run, [&] {
         QTRY_VERIFY(m_run->isSetUp());
         QCOMPARE(m_win->music()->bgMusic(), m_dir->file(QStringLiteral("rolling.mp3")));
         QCOMPARE(m_win->music()->winMusic(), m_dir->file(QStringLiteral("Fanfare.OGG")));
@@ -1029,10 +990,8 @@ void TestDrawWindow::drawWithTheMusicPeopleHave()
         QTRY_VERIFY(mp->position() > 0);
         QVERIFY(mp->position() < 1000);
         press(Qt::Key_Space);
-        QTest::keyClick(m_run, Qt::Key_Escape);
-        driven = !m_run->isVisible();
+        driven = closeWithEscape(m_run);
     });
-    m_win->findChild<QPushButton *>(QStringLiteral("btnStart"))->click();
     QVERIFY(driven);
     QCOMPARE(winnerRows().size(), 2);
 }
@@ -1070,8 +1029,8 @@ void TestDrawWindow::runFoundOverAtSetupEndsInTheMainWindow()
     startAndStop();
     QTest::keyClick(m_run, Qt::Key_Escape);
     QCOMPARE(m_win->runState().curClass, 0);
-    QLabel *state = m_win->findChild<QLabel *>(QStringLiteral("lblState"));
-    QPushButton *start = m_win->findChild<QPushButton *>(QStringLiteral("btnStart"));
+    QLabel *state = child<QLabel>(m_win, "lblState");
+    QPushButton *start = child<QPushButton>(m_win, "btnStart");
     QVERIFY(state->text() != DrawTexts::stateEnded());
 
     // The operator lowered the class to the two winners it has: the opening finds the run over.
@@ -1081,12 +1040,11 @@ void TestDrawWindow::runFoundOverAtSetupEndsInTheMainWindow()
     QCOMPARE(m_win->runState().curClass, -1);
     QCOMPARE(state->text(), DrawTexts::stateEnded());
     QCOMPARE(start->text(), DrawTexts::mainStartCaption());
-    QCOMPARE(scalar(QStringLiteral("select runid from w_bingo where id=2")), -1);
+    QCOMPARE(queryInt(db(), QStringLiteral("select runid from w_bingo where id=2")), -1);
 
     // Closing keeps the finished run and the main window's end state.
-    QTest::keyClick(m_run, Qt::Key_Escape);
-    QVERIFY(!m_run->isVisible());
-    QCOMPARE(scalar(QStringLiteral("select count(*) from w_run")), 1);
+    QVERIFY(closeWithEscape(m_run));
+    QCOMPARE(queryInt(db(), QStringLiteral("select count(*) from w_run")), 1);
     QCOMPARE(state->text(), DrawTexts::stateEnded());
     QCOMPARE(start->text(), DrawTexts::mainStartCaption());
 }
@@ -1156,7 +1114,7 @@ void TestDrawWindow::startRefusedWithNobodyLeft()
     prepareActivity({{QStringLiteral("一等奖"), 1, 1, 0}, {QStringLiteral("二等奖"), 5, 5, 4}});
     openDraw();
     startAndStop();
-    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), drawnBefore);
+    QCOMPARE(queryInt(db(), QStringLiteral("select count(*) from w_rundetail")), drawnBefore);
     QCOMPARE(MessageBox::history().last().text, DrawTexts::shortOfCandidates(drawnBefore, 5));
     const QVector<int> winners = m_run->shownLines();
     const QStringList log = player()->log;
@@ -1172,11 +1130,10 @@ void TestDrawWindow::startRefusedWithNobodyLeft()
     QCOMPARE(m_run->shownLines(), winners);
     QCOMPARE(player()->log, log);
     QCOMPARE(g_animations, 1);
-    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail")), drawnBefore);
+    QCOMPARE(queryInt(db(), QStringLiteral("select count(*) from w_rundetail")), drawnBefore);
     QCOMPARE(listLines().count(QStringLiteral("二等奖")), 1);
     // The operator can still leave.
-    QTest::keyClick(m_run, Qt::Key_Escape);
-    QVERIFY(!m_run->isVisible());
+    QVERIFY(closeWithEscape(m_run));
 }
 
 void TestDrawWindow::prizePictureFitsThePanel_data()

@@ -1,8 +1,11 @@
+#include "OperatorTexts.h"
 #include "RunRows.h"
 #include "TestSupport.h"
+#include "Widgets.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/PrintDialog.h"
 #include "dialogs/SaveDialog.h"
+#include "draw/DrawTexts.h"
 #include "mainwindow/TfrmWin.h"
 #include "platform/TextCodec.h"
 #include "results/ResultsExport.h"
@@ -41,7 +44,7 @@ struct Fixture
     template <class T>
     T *child(const char *name) const
     {
-        return view()->findChild<T *>(QLatin1String(name));
+        return ld::test::child<T>(view(), name);
     }
     QComboBox *cb() const { return child<QComboBox>("cb"); }
     QTableWidget *sg() const { return child<QTableWidget>("sg"); }
@@ -219,7 +222,7 @@ void TestFrmview::deletingNewestOfThreeRuns()
     const auto shown = MessageBox::history();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown.at(1).text, kConfirm);
-    QCOMPARE(shown.at(1).caption, QStringLiteral("确认"));
+    QCOMPARE(shown.at(1).caption, OperatorTexts::confirmCaption());
     QCOMPARE(shown.at(1).icon, MessageBox::Warning);
     QCOMPARE(shown.at(1).buttons, MessageBox::Yes | MessageBox::No);
 
@@ -270,9 +273,9 @@ void TestFrmview::deletingOpenRunEndsIt()
     // The open run: the last class is done, the second of three is being drawn.
     const int open = insertRun(f.db(), 1, QStringLiteral("2027-01-05 10:00:00"), 1, 0);
     insertWinner(f.db(), open, 2, QStringLiteral("三等奖"), QStringLiteral("D:\\photos\\o1.jpg"));
-    QVERIFY(QSqlQuery(f.db()).exec(QStringLiteral("update w_bingo set runid=%1 where id=1").arg(open)));
+    QVERIFY(exec(f.db(), QStringLiteral("update w_bingo set runid=%1 where id=1").arg(open)));
     win->setRunState({1, 0});
-    win->setStateLine(QStringLiteral("抽奖中...,当前奖项:\"二等奖\",已抽出0人"), QStringLiteral("继续当前抽奖"));
+    win->setStateLine(DrawTexts::stateRunning(QStringLiteral("二等奖"), 0), OperatorTexts::continueCaption());
     QVERIFY(f.open());
 
     f.choose(deleteOpenRun ? 0 : 1);
@@ -285,18 +288,18 @@ void TestFrmview::deletingOpenRunEndsIt()
     // What the next draw finds: with no open run in the window and runid -1 it starts a new run
     // rather than taking the newest remaining (finished) run for the open one.
     const int runid = queryInt(f.db(), QStringLiteral("select runid from w_bingo where id=1"));
-    const QString state = win->findChild<QLabel *>(QStringLiteral("lblState"))->text();
-    const QString start = win->findChild<QPushButton *>(QStringLiteral("btnStart"))->text();
+    const QString state = child<QLabel>(win, "lblState")->text();
+    const QString start = child<QPushButton>(win, "btnStart")->text();
     if (deleteOpenRun) {
         QCOMPARE(runid, -1);
         QCOMPARE(win->runState().curClass, -1);
         QCOMPARE(win->runState().curBingoNum, 0);
-        QCOMPARE(state, QStringLiteral("当前尚未开始新抽奖"));
-        QCOMPARE(start, QStringLiteral("开始当前抽奖"));
+        QCOMPARE(state, OperatorTexts::stateNoRun());
+        QCOMPARE(start, DrawTexts::mainStartCaption());
     } else {
         QCOMPARE(runid, open);
         QCOMPARE(win->runState().curClass, 1);
-        QCOMPARE(start, QStringLiteral("继续当前抽奖"));
+        QCOMPARE(start, OperatorTexts::continueCaption());
     }
 }
 
@@ -369,7 +372,7 @@ void TestFrmview::photoPreview()
 
     f.clickRow(4);
     QCOMPARE(MessageBox::history().size(), 1);
-    QCOMPARE(MessageBox::history().at(0).caption, QStringLiteral("错误"));
+    QCOMPARE(MessageBox::history().at(0).caption, OperatorTexts::errorCaption());
     QCOMPARE(shownSize(), QSize(20, 50));
 
     // Once shown, the panel stays for later openings, with its photo.
@@ -419,7 +422,7 @@ void TestFrmview::damagedPhotoInPreview()
     // The operator is told the photo cannot be shown; the window goes on with the photo it had.
     f.clickRow(1);
     QCOMPARE(MessageBox::history().size(), 1);
-    QCOMPARE(MessageBox::history().at(0).caption, QStringLiteral("错误"));
+    QCOMPARE(MessageBox::history().at(0).caption, OperatorTexts::errorCaption());
     QVERIFY(MessageBox::history().at(0).text.contains(QDir::toNativeSeparators(f.dir.file(name))));
     QCOMPARE(image->pixmap().size(), QSize(40, 30));
 }
@@ -460,7 +463,7 @@ void TestFrmview::exportsOfTheRunShown()
     SaveDialog::setNextFileName(f.dir.file(QStringLiteral("missing/结果")));
     f.button("RzBitBtn2")->click();
     QCOMPARE(MessageBox::history().size(), 1);
-    QCOMPARE(MessageBox::history().at(0).caption, QStringLiteral("错误"));
+    QCOMPARE(MessageBox::history().at(0).caption, OperatorTexts::errorCaption());
 }
 
 void TestFrmview::reportAndPrintOfTheRunShown()
@@ -468,8 +471,8 @@ void TestFrmview::reportAndPrintOfTheRunShown()
     Fixture f;
     TfrmWin *win = AppWindows::main();
     // The title as the operator has typed it, not yet saved.
-    win->findChild<QLineEdit *>(QStringLiteral("edtTitle"))->setText(QStringLiteral("春节联欢会"));
-    win->findChild<QLineEdit *>(QStringLiteral("edtSubTitle"))->setText(QStringLiteral("幸运大抽奖"));
+    child<QLineEdit>(win, "edtTitle")->setText(QStringLiteral("春节联欢会"));
+    child<QLineEdit>(win, "edtSubTitle")->setText(QStringLiteral("幸运大抽奖"));
     const int older = insertRun(f.db(), 1, QStringLiteral("2027-01-05 09:00:00"));
     insertWinner(f.db(), older, 0, QStringLiteral("一等奖"), f.dir.file(QStringLiteral("旧人.jpg")));
     const int run = insertRun(f.db(), 1, QStringLiteral("2027-01-06 19:30:00"));
@@ -509,7 +512,7 @@ void TestFrmview::reportAndPrintOfTheRunShown()
         (QStringList{QStringLiteral("副本.Pdf"), QStringLiteral("报告.pdf")}));
     QVERIFY(readAll(f.dir.file(QStringLiteral("报告.pdf"))).startsWith("%PDF"));
     QCOMPARE(MessageBox::history().size(), 1);
-    QCOMPARE(MessageBox::history().at(0).caption, QStringLiteral("错误"));
+    QCOMPARE(MessageBox::history().at(0).caption, OperatorTexts::errorCaption());
     QVERIFY(MessageBox::history().at(0).text.contains(QStringLiteral("missing")));
 
     // Printing: the print dialog decides; cancelled, nothing printed.
@@ -570,13 +573,14 @@ void TestFrmview::absentWinnerMarked()
     const int run = insertRun(f.db(), 1, QStringLiteral("2027-01-05 09:00:00"));
     insertWinner(f.db(), run, 0, QStringLiteral("一等奖"), QStringLiteral("D:\\photos\\0003.jpg"));
     insertWinner(f.db(), run, 0, QStringLiteral("一等奖"), absent);
-    QVERIFY(QSqlQuery(f.db()).exec(QStringLiteral("update w_rundetail set absent=1 where id=(select max(id) from "
-                                                  "w_rundetail)")));
+    QVERIFY(exec(f.db(),
+        QStringLiteral("update w_rundetail set absent=1 where id=(select max(id) from "
+                       "w_rundetail)")));
     insertWinner(f.db(), run, 0, QStringLiteral("一等奖"), QStringLiteral("D:\\photos\\0009.jpg"));
     QVERIFY(f.open());
 
     QCOMPARE(f.column(2),
-        QStringList({QStringLiteral("D:\\photos\\0009.jpg"), absent + QStringLiteral("（弃奖）"),
+        QStringList({QStringLiteral("D:\\photos\\0009.jpg"), absent + DrawTexts::absentMark(),
             QStringLiteral("D:\\photos\\0003.jpg")}));
     // The mark is not part of the photo's name: the preview still finds the photo.
     f.clickRow(1);
@@ -586,7 +590,7 @@ void TestFrmview::absentWinnerMarked()
     SaveDialog::setNextFileName(f.dir.file(QStringLiteral("结果.txt")));
     f.button("RzBitBtn1")->click();
     QCOMPARE(readAll(f.dir.file(QStringLiteral("结果.txt"))).split('\n').at(2),
-        TextCodec::toGbk(absent + QStringLiteral("（弃奖）\r")));
+        TextCodec::toGbk(absent + DrawTexts::absentMark() + QLatin1Char('\r')));
     QVERIFY(MessageBox::history().isEmpty());
 }
 

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "Widgets.h"
 #include "dialogs/MessageBox.h"
 #include "mainwindow/TfrmWin.h"
 #include "shell/AppWindows.h"
@@ -83,7 +84,7 @@ private slots:
 
 private:
     QWidget *helpWindow() const { return m_win->findChild<QWidget *>(QStringLiteral("frmHelp")); }
-    QTextBrowser *browser() const { return m_win->findChild<QTextBrowser *>(QStringLiteral("tbGuide")); }
+    QTextBrowser *browser() const { return child<QTextBrowser>(m_win, "tbGuide"); }
 
     std::unique_ptr<TempAppDir> m_dir;
     TfrmWin *m_win = nullptr;
@@ -111,7 +112,7 @@ void TestHelp::f1OpensTheGuide()
 {
     QVERIFY(!helpWindow());
     // F1 works whichever control of the main window has the focus.
-    QTest::keyClick(m_win->findChild<QLineEdit *>(QStringLiteral("edtTitle")), Qt::Key_F1);
+    QTest::keyClick(child<QLineEdit>(m_win, "edtTitle"), Qt::Key_F1);
     QWidget *help = helpWindow();
     QVERIFY(help);
     QVERIFY(help->isVisible());
@@ -162,8 +163,7 @@ void TestHelp::f1OpensTheGuide()
 void TestHelp::contentsLeadToChapters()
 {
     QTest::keyClick(m_win, Qt::Key_F1);
-    auto *contents = m_win->findChild<QTreeWidget *>(QStringLiteral("tvContents"));
-    QVERIFY(contents);
+    auto *contents = child<QTreeWidget>(m_win, "tvContents");
     const QStringList chapters = headings(QStringLiteral("##"));
     QStringList listed;
     for (int i = 0; i < contents->topLevelItemCount(); ++i)

@@ -4,6 +4,7 @@
 
 #include "TestMovies.h"
 #include "TestSupport.h"
+#include "Widgets.h"
 #include "magic/MagicLog.h"
 #include "magicwindows/MagicView.h"
 #include "magicwindows/PlayMagic.h"
@@ -50,7 +51,7 @@ struct Folder
 
 QTimer *closingTimer(QWidget *w)
 {
-    return w->findChild<QTimer *>(QStringLiteral("Timer1"));
+    return child<QTimer>(w, "Timer1");
 }
 
 // Pixels of `image` that are drawn (not see-through), and of those, the ones close to `colour`.
@@ -148,8 +149,7 @@ void TestMagicPlayer::playsAnimationUntilItsClosingCommand()
     TfrmMagic w;
     w.setMagicName(QStringLiteral("从天而降"));
     w.show();
-    auto *view = w.findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
-    QVERIFY(view);
+    auto *view = child<QWebEngineView>(&w, "WebBrowser1");
     // The Flash player took the page's object over ...
     QTRY_VERIFY_WITH_TIMEOUT(
         evaluate(view, QStringLiteral("!!document.querySelector('#V1 ruffle-object')")).toBool(), 20000);
@@ -160,7 +160,7 @@ void TestMagicPlayer::playsAnimationUntilItsClosingCommand()
     // A right click on the movie opens the window's own menu, not the browser's.
     QWidget *inner = view->focusProxy();
     QVERIFY(inner);
-    auto *menu = w.findChild<QMenu *>(QStringLiteral("PopupMenu1"));
+    auto *menu = child<QMenu>(&w, "PopupMenu1");
     QTest::mousePress(inner, Qt::RightButton, {}, QPoint(200, 200));
     QTRY_VERIFY(menu->isVisible());
     menu->hide();
@@ -170,10 +170,10 @@ void TestMagicPlayer::playsAnimationUntilItsClosingCommand()
         evaluate(view, QStringLiteral("document.getElementById('V1').innerHTML")).toString(), QString(), 20000);
     QVERIFY(w.isVisible());
     // "重新播放动画" brings it back from its beginning.
-    w.findChild<QAction *>(QStringLiteral("N82"))->trigger();
+    child<QAction>(&w, "N82")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(
         evaluate(view, QStringLiteral("!!document.querySelector('#V1 ruffle-object')")).toBool(), 20000);
-    w.findChild<QAction *>(QStringLiteral("N81"))->trigger();
+    child<QAction>(&w, "N81")->trigger();
     QTRY_VERIFY(!w.isVisible());
 }
 
@@ -212,7 +212,7 @@ void TestMagicPlayer::chineseTextInThePlayersFont()
     QTRY_VERIFY_WITH_TIMEOUT((c = count(w.grab().toImage(), QColor(160, 0, 0))).like > 3000, 10000);
     if (qEnvironmentVariableIsSet("LUCKYDRAW_TEST_SHOTS"))
         w.grab().save(qEnvironmentVariable("LUCKYDRAW_TEST_SHOTS") + QStringLiteral("/device-text.png"));
-    w.findChild<QAction *>(QStringLiteral("N81"))->trigger();
+    child<QAction>(&w, "N81")->trigger();
     QTRY_VERIFY(!w.isVisible());
 }
 
@@ -308,7 +308,7 @@ void TestMagicPlayer::backdropWhereWindowsCannotBeSeeThrough()
     QCOMPARE(green.opaque, 400 * 400);
     QVERIFY(red.like > 1000);
     QVERIFY(green.like + red.like > 400 * 400 * 95 / 100);
-    w.findChild<QAction *>(QStringLiteral("N81"))->trigger();
+    child<QAction>(&w, "N81")->trigger();
     QTRY_VERIFY(!w.isVisible());
 }
 

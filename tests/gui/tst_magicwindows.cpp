@@ -2,8 +2,10 @@
 // the browser (the real one is played in tst_magicplayer).
 
 #include "GuiTestMain.h"
+#include "OperatorTexts.h"
 #include "TestMovies.h"
 #include "TestSupport.h"
+#include "Widgets.h"
 #include "dialogs/FileDialog.h"
 #include "dialogs/MessageBox.h"
 #include "magic/MagicLog.h"
@@ -175,9 +177,7 @@ QStringList logLines()
 
 void click(QWidget *parent, const char *name)
 {
-    auto *b = parent->findChild<QAbstractButton *>(QString::fromLatin1(name));
-    QVERIFY2(b, name);
-    b->click();
+    child<QAbstractButton>(parent, name)->click();
 }
 
 } // namespace
@@ -286,18 +286,17 @@ void TestMagicWindows::windowSettings()
     QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(w.testAttribute(Qt::WA_TranslucentBackground));
     QCOMPARE(w.size(), QSize(400, 400));
-    QCOMPARE(w.findChild<QWidget *>(QStringLiteral("WebBrowser1"))->geometry(), QRect(-5, -5, 400, 400));
+    QCOMPARE(child<QWidget>(&w, "WebBrowser1")->geometry(), QRect(-5, -5, 400, 400));
     QCOMPARE(w.geometry().center(), QGuiApplication::primaryScreen()->geometry().center());
-    auto *menu = w.findChild<QMenu *>(QStringLiteral("PopupMenu1"));
-    QVERIFY(menu);
+    auto *menu = child<QMenu>(&w, "PopupMenu1");
     const QList<QAction *> items = menu->actions();
     QCOMPARE(items.size(), 2);
     QCOMPARE(items.at(0)->objectName(), QStringLiteral("N82"));
     QCOMPARE(items.at(0)->text(), QStringLiteral("重新播放动画"));
     QCOMPARE(items.at(1)->objectName(), QStringLiteral("N81"));
     QCOMPARE(items.at(1)->text(), QStringLiteral("关闭动画"));
-    auto *timer = w.findChild<QTimer *>(QStringLiteral("Timer1"));
-    QVERIFY(timer && !timer->isActive()); // inactive until shown
+    auto *timer = child<QTimer>(&w, "Timer1");
+    QVERIFY(!timer->isActive()); // inactive until shown
 }
 
 void TestMagicWindows::mouseOnTheMovie()
@@ -306,8 +305,8 @@ void TestMagicWindows::mouseOnTheMovie()
     TfrmMagic w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QWidget *browser = w.findChild<QWidget *>(QStringLiteral("WebBrowser1"));
-    auto *menu = w.findChild<QMenu *>(QStringLiteral("PopupMenu1"));
+    QWidget *browser = child<QWidget>(&w, "WebBrowser1");
+    auto *menu = child<QMenu>(&w, "PopupMenu1");
 
     // The right button opens the window's own menu; the browser never sees it.
     QTest::mousePress(browser, Qt::RightButton, {}, QPoint(100, 100));
@@ -365,11 +364,11 @@ void TestMagicWindows::closesByItselfEvenAfterReplay()
     int intervalSeen = 0;
     bool deadlineKept = false;
     whenShown(QStringLiteral("frmMagic"), [&](QWidget *w) {
-        auto *timer = w->findChild<QTimer *>(QStringLiteral("Timer1"));
+        auto *timer = child<QTimer>(w, "Timer1");
         intervalSeen = timer->interval();
         QTest::qWait(50);
         const int remaining = timer->remainingTime();
-        w->findChild<QAction *>(QStringLiteral("N82"))->trigger();
+        child<QAction>(w, "N82")->trigger();
         deadlineKept = timer->remainingTime() <= remaining;
     });
     PlayMagic(QStringLiteral("从天而降"));
@@ -413,12 +412,12 @@ void TestMagicWindows::playTimeArmsTheTimer()
     bool active = false;
     int seen = -1;
     whenShown(QStringLiteral("frmMagic"), [&](QWidget *w) {
-        auto *timer = w->findChild<QTimer *>(QStringLiteral("Timer1"));
+        auto *timer = child<QTimer>(w, "Timer1");
         // The page is loaded once the window shows; look then.
         QTRY_COMPARE(g_log.loads, 1);
         active = timer->isActive();
         seen = timer->interval();
-        w->findChild<QAction *>(QStringLiteral("N81"))->trigger();
+        child<QAction>(w, "N81")->trigger();
     });
     PlayMagic(QStringLiteral("party"));
     QCOMPARE(active, armed);
@@ -438,7 +437,7 @@ void TestMagicWindows::oneWindowAtATime()
         PlayMagic(QStringLiteral("b")); // from a handler inside the first window's loop
         returnedAtOnce = true;
         QCOMPARE(g_log.created, 1);
-        w->findChild<QAction *>(QStringLiteral("N81"))->trigger();
+        child<QAction>(w, "N81")->trigger();
     });
     PlayMagic(QStringLiteral("a"));
     QVERIFY(returnedAtOnce);
@@ -448,7 +447,7 @@ void TestMagicWindows::oneWindowAtATime()
     QString second;
     whenShown(QStringLiteral("frmMagic"), [&](QWidget *w) {
         second = static_cast<TfrmMagic *>(w)->magicName();
-        w->findChild<QAction *>(QStringLiteral("N81"))->trigger();
+        child<QAction>(w, "N81")->trigger();
     });
     PlayMagic(QStringLiteral("b"));
     QCOMPARE(g_log.created, 2);
@@ -492,7 +491,7 @@ void TestMagicWindows::playTimeCountsFromTheFirstFrame()
     QElapsedTimer clock;
     bool armedBeforeTheFrame = true;
     whenShown(QStringLiteral("frmMagic"), [&](QWidget *w) {
-        auto *timer = w->findChild<QTimer *>(QStringLiteral("Timer1"));
+        auto *timer = child<QTimer>(w, "Timer1");
         QTRY_COMPARE(g_log.loads, 1);
         armedBeforeTheFrame = timer->isActive();
         QTRY_VERIFY_WITH_TIMEOUT(timer->isActive(), 5000);
@@ -649,15 +648,15 @@ void TestMagicWindows::chooserWithoutSelection()
     QCOMPARE(chooser.objectName(), QStringLiteral("frmMagicset"));
     QCOMPARE(chooser.windowTitle(), QStringLiteral("选择中奖动画"));
     chooser.show();
-    auto *list = chooser.findChild<QListWidget *>(QStringLiteral("ListView1"));
+    auto *list = child<QListWidget>(&chooser, "ListView1");
     QCOMPARE(list->count(), 0);
     click(&chooser, "RzBitBtn1"); // 预览
     click(&chooser, "RzBitBtn2"); // 确定
     const QList<MessageBox::Shown> shown = MessageBox::history();
     QCOMPARE(shown.size(), 2);
     for (const MessageBox::Shown &s : shown) {
-        QCOMPARE(s.text, QStringLiteral("请选择中奖动画"));
-        QCOMPARE(s.caption, QStringLiteral("提示"));
+        QCOMPARE(s.text, OperatorTexts::chooseAnimation());
+        QCOMPARE(s.caption, OperatorTexts::hintCaption());
         QCOMPARE(s.icon, MessageBox::Information);
     }
     QVERIFY(chooser.isVisible());
@@ -675,7 +674,7 @@ void TestMagicWindows::chooserListsPreviewsAndReturnsSelection()
     TfrmMagicset chooser;
     chooser.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chooser));
-    auto *list = chooser.findChild<QListWidget *>(QStringLiteral("ListView1"));
+    auto *list = child<QListWidget>(&chooser, "ListView1");
     QStringList captions;
     for (int i = 0; i < list->count(); ++i) {
         captions << list->item(i)->text();
@@ -691,7 +690,7 @@ void TestMagicWindows::chooserListsPreviewsAndReturnsSelection()
     QString played;
     whenShown(QStringLiteral("frmMagic"), [&](QWidget *w) {
         played = static_cast<TfrmMagic *>(w)->magicName();
-        w->findChild<QAction *>(QStringLiteral("N81"))->trigger();
+        child<QAction>(w, "N81")->trigger();
     });
     click(&chooser, "RzBitBtn1");
     QCOMPARE(played, QStringLiteral("party"));
@@ -701,7 +700,7 @@ void TestMagicWindows::chooserListsPreviewsAndReturnsSelection()
     QListWidgetItem *other = list->findItems(QStringLiteral("从天而降"), Qt::MatchExactly).first();
     whenShown(QStringLiteral("frmMagic"), [&](QWidget *w) {
         played = static_cast<TfrmMagic *>(w)->magicName();
-        w->findChild<QAction *>(QStringLiteral("N81"))->trigger();
+        child<QAction>(w, "N81")->trigger();
     });
     const QPoint at = list->visualItemRect(other).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -726,15 +725,15 @@ void TestMagicWindows::doubleClickBesideTheItems()
     TfrmMagicset chooser;
     chooser.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chooser));
-    auto *list = chooser.findChild<QListWidget *>(QStringLiteral("ListView1"));
+    auto *list = child<QListWidget>(&chooser, "ListView1");
     QCOMPARE(list->count(), 1);
     list->item(0)->setSelected(true);
     const QPoint empty(list->viewport()->width() - 5, list->viewport()->height() - 5);
     QVERIFY(!list->itemAt(empty));
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, empty);
     QCOMPARE(MessageBox::history().size(), 1);
-    QCOMPARE(MessageBox::history().first().text, QStringLiteral("请选择中奖动画"));
-    QCOMPARE(MessageBox::history().first().caption, QStringLiteral("提示"));
+    QCOMPARE(MessageBox::history().first().text, OperatorTexts::chooseAnimation());
+    QCOMPARE(MessageBox::history().first().caption, OperatorTexts::hintCaption());
     QCOMPARE(g_log.created, 0);
 }
 
@@ -749,7 +748,7 @@ void TestMagicWindows::importRefusesWhatCannotPlay_data()
     QTest::newRow("leading blank") << " party.swf" << testMovie() << "空格";
     QTest::newRow("backslash") << "a\\b.swf" << testMovie() << "“\\”";
     QTest::newRow("beyond gbk") << "烟花🎉.swf" << testMovie() << "GBK";
-    QTest::newRow("empty file") << "party.swf" << QByteArray() << "文件是空的";
+    QTest::newRow("empty file") << "party.swf" << QByteArray() << OperatorTexts::emptyFile();
     QTest::newRow("renamed picture") << "party.swf" << QByteArray("\x89PNG\r\n\x1a\n", 8) << "不是 Flash 动画文件";
 }
 
@@ -771,7 +770,7 @@ void TestMagicWindows::importRefusesWhatCannotPlay()
     // The dialog stays, says why, and nothing reaches the folder or the durations file.
     QVERIFY(dialog.isVisible());
     QCOMPARE(MessageBox::history().size(), 1);
-    QCOMPARE(MessageBox::history().first().caption, QStringLiteral("提示"));
+    QCOMPARE(MessageBox::history().first().caption, OperatorTexts::hintCaption());
     QVERIFY2(MessageBox::history().first().text.contains(told), qPrintable(MessageBox::history().first().text));
     QCOMPARE(readAll(dir.file(QStringLiteral("Magic/movetime.ini"))), QByteArray("[movie]\r\nold=3000\r\n"));
 }
@@ -810,15 +809,15 @@ void TestMagicWindows::importDialogValidation()
     TfrmImp dialog;
     QCOMPARE(dialog.objectName(), QStringLiteral("frmImp"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("导入开奖动画"));
-    auto *edit1 = dialog.findChild<QLineEdit *>(QStringLiteral("Edit1"));
-    auto *edit2 = dialog.findChild<QLineEdit *>(QStringLiteral("Edit2"));
+    auto *edit1 = child<QLineEdit>(&dialog, "Edit1");
+    auto *edit2 = child<QLineEdit>(&dialog, "Edit2");
     QVERIFY(edit1->isReadOnly());
     QCOMPARE(edit2->text(), QStringLiteral("4000"));
     dialog.show();
     if (!file.isEmpty()) {
         FileDialog::setNextFileName(file);
         click(&dialog, "RzRapidFireButton1");
-        QCOMPARE(FileDialog::history().last().filter, QStringLiteral("Flash文件(*.swf)"));
+        QCOMPARE(FileDialog::history().last().filter, OperatorTexts::flashFilter());
     }
     QCOMPARE(edit1->text(), file);
     if (!playTime.isNull())
@@ -832,7 +831,7 @@ void TestMagicWindows::importDialogValidation()
     }
     QCOMPARE(MessageBox::history().size(), 1);
     QCOMPARE(MessageBox::history().first().text, message);
-    QCOMPARE(MessageBox::history().first().caption, QStringLiteral("提示"));
+    QCOMPARE(MessageBox::history().first().caption, OperatorTexts::hintCaption());
     QCOMPARE(MessageBox::history().first().icon, MessageBox::Information);
     QVERIFY(dialog.isVisible());
     if (!file.isEmpty())
@@ -849,13 +848,13 @@ void TestMagicWindows::importThroughTheChooser()
     QVERIFY(writeAll(source, movie));
     TfrmMagicset chooser;
     chooser.show();
-    auto *list = chooser.findChild<QListWidget *>(QStringLiteral("ListView1"));
+    auto *list = child<QListWidget>(&chooser, "ListView1");
 
     const char *times[] = {"4000", "5000", "10"};
     for (int round = 0; round < 3; ++round) {
         whenShown(QStringLiteral("frmImp"), [&, round](QWidget *imp) {
-            auto *edit1 = imp->findChild<QLineEdit *>(QStringLiteral("Edit1"));
-            auto *edit2 = imp->findChild<QLineEdit *>(QStringLiteral("Edit2"));
+            auto *edit1 = child<QLineEdit>(imp, "Edit1");
+            auto *edit2 = child<QLineEdit>(imp, "Edit2");
             // The reused dialog still holds the previous import.
             QCOMPARE(edit1->text(), round == 0 ? QString() : source);
             QCOMPARE(edit2->text(), QString::fromLatin1(round == 0 ? "4000" : times[round - 1]));
@@ -901,7 +900,7 @@ void TestMagicWindows::importWithoutFolder()
     QCOMPARE(MessageBox::history().size(), 1);
     QCOMPARE(MessageBox::history().first().icon, MessageBox::Critical);
     QVERIFY(MessageBox::history().first().text.contains(QStringLiteral("movetime.ini")));
-    QCOMPARE(chooser.findChild<QListWidget *>(QStringLiteral("ListView1"))->count(), 0);
+    QCOMPARE(child<QListWidget>(&chooser, "ListView1")->count(), 0);
 }
 
 LUCKYDRAW_GUI_TEST_MAIN(TestMagicWindows)

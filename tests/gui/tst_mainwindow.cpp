@@ -1,10 +1,15 @@
+#include "DrawDriver.h"
+#include "OperatorTexts.h"
+#include "RunRows.h"
 #include "TestSupport.h"
+#include "Widgets.h"
 #include "activity/FontDescriptor.h"
 #include "activity/PrizeClasses.h"
 #include "dialogs/DialogSeam.h"
 #include "dialogs/FileDialog.h"
 #include "dialogs/FontDialog.h"
 #include "dialogs/MessageBox.h"
+#include "draw/DrawTexts.h"
 #include "drawwindow/TfrmRun.h"
 #include "mainwindow/TfrmPhotoList.h"
 #include "mainwindow/TfrmWin.h"
@@ -71,21 +76,9 @@ private:
     template <typename T>
     T *w(const char *name) const
     {
-        T *c = m_win->findChild<T *>(QLatin1String(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
+        return child<T>(m_win, name);
     }
-    QVariant scalar(const QString &sql) const
-    {
-        QSqlQuery q(m_win->store().database());
-        return q.exec(sql) && q.next() ? q.value(0) : QVariant();
-    }
-    bool exec(const QString &sql) const
-    {
-        QSqlQuery q(m_win->store().database());
-        return q.exec(sql);
-    }
+    QSqlDatabase db() const { return m_win->store().database(); }
     void selectTab(int index) { w<QTabBar>("tc")->setCurrentIndex(index); }
     QStringList listNames() const
     {
@@ -107,12 +100,9 @@ private:
     }
     QStringList storedClasses(int mid) const
     {
-        QStringList names;
-        QSqlQuery q(m_win->store().database());
-        q.exec(QStringLiteral("select classid, classname from w_bingoclass where mid=%1 order by id").arg(mid));
-        while (q.next())
-            names << QStringLiteral("%1:%2").arg(q.value(0).toInt()).arg(q.value(1).toString());
-        return names;
+        return joinedRows(db(),
+            QStringLiteral("select classid, classname from w_bingoclass where mid=%1 order by id").arg(mid),
+            QLatin1Char(':'));
     }
     MessageBox::Shown lastBox() const
     {
@@ -253,11 +243,8 @@ void TestMainWindow::closingSaves()
 
     Store check;
     QVERIFY(check.OpenDatabase());
-    QSqlQuery q(check.database());
-    QVERIFY(q.exec("select title from w_bingo where id=1") && q.next());
-    QCOMPARE(q.value(0).toString(), QStringLiteral("关闭前改的"));
-    QVERIFY(q.exec("select count(*) from w_bingoclass where mid=1") && q.next());
-    QCOMPARE(q.value(0).toInt(), 5);
+    QCOMPARE(scalar(check.database(), "select title from w_bingo where id=1").toString(), QStringLiteral("关闭前改的"));
+    QCOMPARE(queryInt(check.database(), "select count(*) from w_bingoclass where mid=1"), 5);
 }
 
 void TestMainWindow::runStateOnLoad()
@@ -268,20 +255,20 @@ void TestMainWindow::runStateOnLoad()
              "update w_bingo set runid=11 where id=1",
              "insert into w_run(id,bingoid,btime,curclass,curbingonum) values(12,3,'',0,0)",
              "update w_bingo set runid=12 where id=3"})
-        QVERIFY2(exec(QString::fromUtf8(sql)), sql);
+        QVERIFY2(exec(db(), QString::fromUtf8(sql)), sql);
     selectTab(1);
-    QCOMPARE(scalar("select count(*) from w_run where id=12").toInt(), 0);
-    QCOMPARE(scalar("select count(*) from w_run where id=11").toInt(), 1);
+    QCOMPARE(scalar(db(), "select count(*) from w_run where id=12").toInt(), 0);
+    QCOMPARE(scalar(db(), "select count(*) from w_run where id=11").toInt(), 1);
     selectTab(2);
-    QCOMPARE(w<QLabel>("lblState")->text(), QStringLiteral("当前尚未开始新抽奖"));
-    QCOMPARE(w<QPushButton>("btnStart")->text(), QStringLiteral("开始当前抽奖"));
+    QCOMPARE(w<QLabel>("lblState")->text(), OperatorTexts::stateNoRun());
+    QCOMPARE(w<QPushButton>("btnStart")->text(), DrawTexts::mainStartCaption());
     QCOMPARE(m_win->runState().curClass, -1);
 
     selectTab(0);
     QCOMPARE(m_win->runState().curClass, 3);
     QCOMPARE(m_win->runState().curBingoNum, 3);
-    QCOMPARE(w<QLabel>("lblState")->text(), QStringLiteral("抽奖中...,当前奖项:\"三等奖\",已抽出3人"));
-    QCOMPARE(w<QPushButton>("btnStart")->text(), QStringLiteral("继续当前抽奖"));
+    QCOMPARE(w<QLabel>("lblState")->text(), DrawTexts::stateRunning(QStringLiteral("三等奖"), 3));
+    QCOMPARE(w<QPushButton>("btnStart")->text(), OperatorTexts::continueCaption());
 }
 
 void TestMainWindow::startRefusals()
@@ -293,7 +280,7 @@ void TestMainWindow::startRefusals()
     };
     auto expectError = [&](const QList<MessageBox::Shown> &shown, const QString &text) {
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.at(0).caption, QStringLiteral("错误"));
+        QCOMPARE(shown.at(0).caption, OperatorTexts::errorCaption());
         QCOMPARE(shown.at(0).icon, MessageBox::Critical);
         if (!text.isEmpty())
             QCOMPARE(shown.at(0).text, text);
@@ -301,11 +288,11 @@ void TestMainWindow::startRefusals()
 
     selectTab(1); // activity 2 has no classes and no photo folder
     w<QLineEdit>("edtTitle")->setText(QStringLiteral("先保存"));
-    expectError(start(), QStringLiteral("没有设置任何奖项，请先添加奖项"));
-    QCOMPARE(scalar("select title from w_bingo where id=2").toString(), QStringLiteral("先保存"));
+    expectError(start(), OperatorTexts::noClassesRefusal());
+    QCOMPARE(scalar(db(), "select title from w_bingo where id=2").toString(), QStringLiteral("先保存"));
 
     w<QToolButton>("RzRapidFireButton6")->click();
-    expectError(start(), QStringLiteral("没有设置抽奖照片"));
+    expectError(start(), OperatorTexts::noPhotoFolderRefusal());
 
     makePictures(QStringLiteral("photos"), 1);
     TfrmPhotoList::setNextAnswer(m_dir->file("photos"));
@@ -323,28 +310,19 @@ void TestMainWindow::startRefusals()
     // draw window opens, modally.
     w<QComboBox>("cbRebingo")->setCurrentIndex(1);
     QWidget *shownModal = nullptr;
-    QTimer::singleShot(0, this, [&] {
-        shownModal = QApplication::activeModalWidget();
-        if (shownModal)
-            shownModal->close();
-    });
+    closeModalWhenShown(this, shownModal);
     MessageBox::clearHistory();
     MessageBox::setNextAnswer(MessageBox::Yes);
     w<QPushButton>("btnStart")->click();
     QCOMPARE(MessageBox::history().size(), 1);
-    QCOMPARE(lastBox().caption, QStringLiteral("开始抽奖前的检查"));
+    QCOMPARE(lastBox().caption, OperatorTexts::rehearsalCaption());
     QCOMPARE(shownModal, static_cast<QWidget *>(AppWindows::run()));
-    QCOMPARE(scalar("select rebingo from w_bingo where id=2").toInt(), 1);
+    QCOMPARE(scalar(db(), "select rebingo from w_bingo where id=2").toInt(), 1);
 
     // Files that are no photos: a word before the draw opens, once for what the folder holds.
     QVERIFY(writeAll(m_dir->file("photos/名单.xlsx"), "x"));
     for (int i = 0; i < 2; ++i) {
-        shownModal = nullptr;
-        QTimer::singleShot(0, this, [&] {
-            shownModal = QApplication::activeModalWidget();
-            if (shownModal)
-                shownModal->close();
-        });
+        closeModalWhenShown(this, shownModal);
         MessageBox::clearHistory();
         if (i == 0)
             MessageBox::setNextAnswer(MessageBox::Ok);
@@ -354,9 +332,9 @@ void TestMainWindow::startRefusals()
         QCOMPARE(shownModal, static_cast<QWidget *>(AppWindows::run()));
         // Then the check of what the draw uses, as before.
         QCOMPARE(shown.size(), i == 0 ? 2 : 1);
-        QCOMPARE(shown.last().caption, QStringLiteral("开始抽奖前的检查"));
+        QCOMPARE(shown.last().caption, OperatorTexts::rehearsalCaption());
         if (i == 0) {
-            QCOMPARE(shown.at(0).caption, QStringLiteral("信息"));
+            QCOMPARE(shown.at(0).caption, OperatorTexts::infoCaption());
             QCOMPARE(shown.at(0).text,
                 QStringLiteral("照片文件夹中：照片 15 张；另有 1 个文件不是可用的照片（.xlsx），它们不参加抽奖。"));
         }
@@ -372,36 +350,36 @@ void TestMainWindow::clear()
         w<QPushButton>("btnClear")->click();
     };
     clearNow();
-    QCOMPARE(lastBox().caption, QStringLiteral("信息"));
-    QCOMPARE(lastBox().text, QStringLiteral("当前未开始抽奖，不需要清除"));
+    QCOMPARE(lastBox().caption, OperatorTexts::infoCaption());
+    QCOMPARE(lastBox().text, OperatorTexts::nothingToClear());
     m_win->setRunState({-1, 2});
     clearNow();
-    QCOMPARE(lastBox().text, QStringLiteral("当前未开始抽奖，不需要清除"));
+    QCOMPARE(lastBox().text, OperatorTexts::nothingToClear());
 
     for (const char *sql : {"insert into w_run(id,bingoid,btime,curclass,curbingonum) values(21,1,'',2,1)",
              "insert into w_rundetail(runid,classid,classname,bingoperson,personline) values(21,2,'二等奖','a',0)",
              "update w_bingo set runid=21 where id=1"})
-        QVERIFY2(exec(QString::fromUtf8(sql)), sql);
+        QVERIFY2(exec(db(), QString::fromUtf8(sql)), sql);
     selectTab(1);
     selectTab(0);
-    QCOMPARE(w<QPushButton>("btnStart")->text(), QStringLiteral("继续当前抽奖"));
+    QCOMPARE(w<QPushButton>("btnStart")->text(), OperatorTexts::continueCaption());
 
     clearNow(MessageBox::No);
-    QCOMPARE(lastBox().caption, QStringLiteral("确认"));
+    QCOMPARE(lastBox().caption, OperatorTexts::confirmCaption());
     QCOMPARE(
         lastBox().text, QStringLiteral("当前抽奖尚未完成，此操作将删除当前已抽出的奖项\r重新开始抽奖,确定要清除吗？"));
     QCOMPARE(lastBox().buttons, int(MessageBox::Yes | MessageBox::No));
     QCOMPARE(m_win->runState().curClass, 2);
-    QCOMPARE(scalar("select count(*) from w_rundetail where runid=21").toInt(), 1);
+    QCOMPARE(scalar(db(), "select count(*) from w_rundetail where runid=21").toInt(), 1);
 
     clearNow(MessageBox::Yes);
     QCOMPARE(m_win->runState().curClass, -1);
     QCOMPARE(m_win->runState().curBingoNum, 0);
-    QCOMPARE(w<QLabel>("lblState")->text(), QStringLiteral("当前尚未开始新抽奖"));
-    QCOMPARE(w<QPushButton>("btnStart")->text(), QStringLiteral("开始当前抽奖"));
-    QCOMPARE(scalar("select runid from w_bingo where id=1").toInt(), -1);
-    QCOMPARE(scalar("select count(*) from w_run where id=21").toInt(), 0);
-    QCOMPARE(scalar("select count(*) from w_rundetail where runid=21").toInt(), 0);
+    QCOMPARE(w<QLabel>("lblState")->text(), OperatorTexts::stateNoRun());
+    QCOMPARE(w<QPushButton>("btnStart")->text(), DrawTexts::mainStartCaption());
+    QCOMPARE(scalar(db(), "select runid from w_bingo where id=1").toInt(), -1);
+    QCOMPARE(scalar(db(), "select count(*) from w_run where id=21").toInt(), 0);
+    QCOMPARE(scalar(db(), "select count(*) from w_rundetail where runid=21").toInt(), 0);
 }
 
 void TestMainWindow::presetFileKeys()
@@ -466,7 +444,7 @@ void TestMainWindow::addAndDeleteClasses()
     selectRow(4);
     del->click();
     QCOMPARE(lastBox().text, QStringLiteral("确定要删除此奖项吗？删除后不能恢复！"));
-    QCOMPARE(lastBox().caption, QStringLiteral("确认"));
+    QCOMPARE(lastBox().caption, OperatorTexts::confirmCaption());
     QCOMPARE(listNames().size(), 5);
     // The last row: the new last is selected; the first: the new first.
     MessageBox::setNextAnswer(MessageBox::Yes);
@@ -513,7 +491,7 @@ void TestMainWindow::classChangesDuringRun()
         MessageBox::setNextAnswer(MessageBox::Yes);
         w<QToolButton>(button)->click();
         QCOMPARE(MessageBox::history().size(), 1);
-        QCOMPARE(lastBox().caption, QStringLiteral("警告"));
+        QCOMPARE(lastBox().caption, OperatorTexts::warningCaption());
         QCOMPARE(lastBox().text, PrizeClasses::RunOpenWarning());
         QCOMPARE(listNames(), before);
     }
@@ -523,13 +501,13 @@ void TestMainWindow::classChangesDuringRun()
     // The photo folder cannot change either.
     MessageBox::clearHistory();
     w<QToolButton>("btnPersonList")->click();
-    QCOMPARE(lastBox().caption, QStringLiteral("警告"));
+    QCOMPARE(lastBox().caption, OperatorTexts::warningCaption());
     QVERIFY(lastBox().text.startsWith(QStringLiteral("抽奖进行中，如果要修改抽奖名单\r")));
     QVERIFY(TfrmPhotoList::preselections().isEmpty());
 
     m_win->SaveActivity();
     QCOMPARE(storedClasses(1).at(2), QStringLiteral("2:加码二等奖"));
-    QCOMPARE(scalar("select TotalNum from w_bingoclass where mid=1 and classid=2").toInt(), 33);
+    QCOMPARE(scalar(db(), "select TotalNum from w_bingoclass where mid=1 and classid=2").toInt(), 33);
 }
 
 void TestMainWindow::classEditorFields()
@@ -643,11 +621,10 @@ void TestMainWindow::photoFolderChooser()
     // The chooser says what the folder holds.
     const QString held = QStringLiteral("照片 2 张；另有 1 个文件不是可用的照片（.heic）");
     QTRY_COMPARE(chooser->photoCount(), held);
-    QCOMPARE(
-        chooser->findChild<QLabel *>(QStringLiteral("lblPhotoCount"))->text(), QStringLiteral("此文件夹中：") + held);
-    QTimer::singleShot(0, this, [&] { chooser->findChild<QPushButton *>(QStringLiteral("btnOk"))->click(); });
+    QCOMPARE(child<QLabel>(chooser, "lblPhotoCount")->text(), QStringLiteral("此文件夹中：") + held);
+    QTimer::singleShot(0, this, [&] { child<QPushButton>(chooser, "btnOk")->click(); });
     QVERIFY(chooser->execute());
-    QTimer::singleShot(0, this, [&] { chooser->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click(); });
+    QTimer::singleShot(0, this, [&] { child<QPushButton>(chooser, "btnCancel")->click(); });
     QVERIFY(!chooser->execute());
 }
 
@@ -681,7 +658,7 @@ void TestMainWindow::filePickers()
     QCOMPARE(w<QLineEdit>("edtmusic1")->text(), QStringLiteral("bk.wav"));
 
     // The number mask: unchecking the hidden box zeroes both values, and the save stores them.
-    QVERIFY(exec("update w_bingo set maskfrom=3, maskto=5 where id=4"));
+    QVERIFY(exec(db(), "update w_bingo set maskfrom=3, maskto=5 where id=4"));
     selectTab(3);
     QVERIFY(w<QCheckBox>("cbMask")->isChecked());
     QVERIFY(w<QSpinBox>("seMaskFrom")->isEnabled());
@@ -689,7 +666,7 @@ void TestMainWindow::filePickers()
     QCOMPARE(w<QSpinBox>("seMaskFrom")->value(), 0);
     QVERIFY(!w<QSpinBox>("seMaskTo")->isEnabled());
     selectTab(0);
-    QCOMPARE(scalar("select maskfrom * 10 + maskto from w_bingo where id=4").toInt(), 0);
+    QCOMPARE(scalar(db(), "select maskfrom * 10 + maskto from w_bingo where id=4").toInt(), 0);
 }
 
 void TestMainWindow::layoutFollowsWindowSize()
@@ -737,9 +714,11 @@ void TestMainWindow::damagedActivityRowLoads()
     q.addBindValue(QString(5000, QChar(0x4E00)));
     q.addBindValue(QString(1 << 20, QLatin1Char('m')));
     QVERIFY(q.exec());
-    QVERIFY(exec(QStringLiteral("insert into w_run(id,bingoid,btime,curclass,curbingonum) values(77,2,NULL,999,-3)")));
-    QVERIFY(exec(QStringLiteral("insert into w_rundetail(runid,classid,classname,bingoperson,personline) "
-                                "values(77,999,NULL,NULL,'abc')")));
+    QVERIFY(exec(
+        db(), QStringLiteral("insert into w_run(id,bingoid,btime,curclass,curbingonum) values(77,2,NULL,999,-3)")));
+    QVERIFY(exec(db(),
+        QStringLiteral("insert into w_rundetail(runid,classid,classname,bingoperson,personline) "
+                       "values(77,999,NULL,NULL,'abc')")));
 
     selectTab(1);
     QCOMPARE(m_win->activityNo(), 2);
@@ -749,18 +728,18 @@ void TestMainWindow::damagedActivityRowLoads()
     QCOMPARE(w<QSpinBox>("seListWidth")->value(), w<QSpinBox>("seListWidth")->maximum());
     QCOMPARE(w<QComboBox>("cbPhotoSize")->currentIndex(), -1);
     QCOMPARE(m_win->runState().curClass, 999);
-    QCOMPARE(w<QLabel>("lblState")->text(), QStringLiteral("抽奖中...,当前奖项:\"\",已抽出-3人"));
+    QCOMPARE(w<QLabel>("lblState")->text(), DrawTexts::stateRunning(QString(), -3));
     QCOMPARE(listNames(), QStringList(QString()));
     selectRow(0);
 
     // Starting refuses for want of photos, saving what the controls hold; switching back and
     // forth loads that again.
     w<QPushButton>("btnStart")->click();
-    QCOMPARE(lastBox().caption, QStringLiteral("错误"));
+    QCOMPARE(lastBox().caption, OperatorTexts::errorCaption());
     selectTab(0);
     selectTab(1);
     QCOMPARE(w<QSpinBox>("sespeed")->value(), w<QSpinBox>("sespeed")->minimum());
-    QCOMPARE(scalar(QStringLiteral("select count(*) from w_rundetail where runid=77")).toInt(), 1);
+    QCOMPARE(scalar(db(), QStringLiteral("select count(*) from w_rundetail where runid=77")).toInt(), 1);
 }
 
 void TestMainWindow::heldButtonsOpenOneBoxPerPress_data()
@@ -792,8 +771,7 @@ void TestMainWindow::heldButtonsOpenOneBoxPerPress()
         QTest::qWait(300);
         --open;
     };
-    auto *b = m_win->findChild<QToolButton *>(button);
-    QVERIFY(b);
+    auto *b = child<QToolButton>(m_win, button);
     QVERIFY(b->autoRepeat());
     const int asked = dialogsAsked();
     QTest::mousePress(b, Qt::LeftButton);
@@ -829,17 +807,11 @@ void TestMainWindow::longValuesKeptWhole()
     const QString subtitle = QString(160, QChar(0x5E74));
     const QString className = QStringLiteral("一等奖") + QString(70, QLatin1Char('+'));
     const QString prizeName = QString(60, QChar(0x5956));
-    QSqlQuery q(m_win->store().database());
-    QVERIFY(q.prepare(QStringLiteral("update w_bingo set title=?, subtitle=? where id=2")));
-    q.addBindValue(title);
-    q.addBindValue(subtitle);
-    QVERIFY(q.exec());
-    QVERIFY(q.prepare(
+    QVERIFY(exec(db(), QStringLiteral("update w_bingo set title=?, subtitle=? where id=2"), {title, subtitle}));
+    QVERIFY(exec(db(),
         QStringLiteral("insert into w_bingoclass(mid,classid,classname,Prize,Pic,MemoPrize,TotalNum,"
-                       "ScreenNum,Cols,ClassFont,classNamefont,showPicName) values(2,0,?,?,'','',1,1,0,'','',1)")));
-    q.addBindValue(className);
-    q.addBindValue(prizeName);
-    QVERIFY(q.exec());
+                       "ScreenNum,Cols,ClassFont,classNamefont,showPicName) values(2,0,?,?,'','',1,1,0,'','',1)"),
+        {className, prizeName}));
 
     selectTab(1);
     QCOMPARE(w<QLineEdit>("edtTitle")->text(), title);
@@ -860,14 +832,14 @@ void TestMainWindow::longValuesKeptWhole()
     QCOMPARE(w<QLineEdit>("edtPersonList")->text(), QDir::toNativeSeparators(deep));
 
     selectTab(0);
-    QCOMPARE(scalar("select bkimg from w_bingo where id=2").toString(), QDir::toNativeSeparators(picture));
-    QCOMPARE(scalar("select music1 from w_bingo where id=2").toString(), QDir::toNativeSeparators(song));
-    QCOMPARE(scalar("select music2 from w_bingo where id=2").toString(), QDir::toNativeSeparators(song));
-    QCOMPARE(scalar("select personlist from w_bingo where id=2").toString(),
+    QCOMPARE(scalar(db(), "select bkimg from w_bingo where id=2").toString(), QDir::toNativeSeparators(picture));
+    QCOMPARE(scalar(db(), "select music1 from w_bingo where id=2").toString(), QDir::toNativeSeparators(song));
+    QCOMPARE(scalar(db(), "select music2 from w_bingo where id=2").toString(), QDir::toNativeSeparators(song));
+    QCOMPARE(scalar(db(), "select personlist from w_bingo where id=2").toString(),
         QDir::toNativeSeparators(deep) + FolderSeparator());
-    QCOMPARE(scalar("select title from w_bingo where id=2").toString(), title);
-    QCOMPARE(scalar("select Pic from w_bingoclass where mid=2").toString(), QDir::toNativeSeparators(prize));
-    QCOMPARE(scalar("select classname from w_bingoclass where mid=2").toString(), className);
+    QCOMPARE(scalar(db(), "select title from w_bingo where id=2").toString(), title);
+    QCOMPARE(scalar(db(), "select Pic from w_bingoclass where mid=2").toString(), QDir::toNativeSeparators(prize));
+    QCOMPARE(scalar(db(), "select classname from w_bingoclass where mid=2").toString(), className);
     selectTab(1);
     QCOMPARE(w<QLineEdit>("edtmusic1")->text(), QDir::toNativeSeparators(song));
     QCOMPARE(w<QLineEdit>("edtPic")->text(), QDir::toNativeSeparators(prize));
@@ -891,8 +863,7 @@ void TestMainWindow::typingLimits()
     m_win->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_win));
     selectRow(0);
-    auto *e = m_win->findChild<QLineEdit *>(edit);
-    QVERIFY(e);
+    auto *e = child<QLineEdit>(m_win, edit);
     e->setFocus();
 
     // Typed up to the limit; at the limit a key in the middle changes nothing and the cursor stays.
@@ -1020,14 +991,7 @@ void TestMainWindow::rehearsalBeforeDraw()
     w<QLineEdit>("edtBkImg")->setText(QString());
 
     QWidget *shownModal = nullptr;
-    auto closeDraw = [&] {
-        shownModal = nullptr;
-        QTimer::singleShot(0, this, [&] {
-            shownModal = QApplication::activeModalWidget();
-            if (shownModal)
-                shownModal->close();
-        });
-    };
+    const auto closeDraw = [&] { closeModalWhenShown(this, shownModal); };
     // "否" goes back to the main window.
     closeDraw();
     MessageBox::clearHistory();
@@ -1035,7 +999,7 @@ void TestMainWindow::rehearsalBeforeDraw()
     w<QPushButton>("btnStart")->click();
     QCOMPARE(MessageBox::history().size(), 1);
     const MessageBox::Shown box = lastBox();
-    QCOMPARE(box.caption, QStringLiteral("开始抽奖前的检查"));
+    QCOMPARE(box.caption, OperatorTexts::rehearsalCaption());
     QCOMPARE(box.buttons, int(MessageBox::Yes | MessageBox::No));
     QVERIFY2(box.text.contains(QStringLiteral("p3.jpg：文件不完整")), qPrintable(box.text));
     QVERIFY(!box.text.contains(QStringLiteral("p2.jpg")));
@@ -1058,7 +1022,7 @@ void TestMainWindow::rehearsalBeforeDraw()
     w<QPushButton>("btnStart")->click();
     QCOMPARE(shownModal, static_cast<QWidget *>(AppWindows::run()));
     for (const MessageBox::Shown &shown : MessageBox::history())
-        QVERIFY(shown.caption != QStringLiteral("开始抽奖前的检查"));
+        QVERIFY(shown.caption != OperatorTexts::rehearsalCaption());
 }
 
 void TestMainWindow::photoChooserLooks()
@@ -1068,7 +1032,7 @@ void TestMainWindow::photoChooserLooks()
     QVERIFY(QDir().mkpath(m_dir->file("shown/sub/.hidden")));
     TfrmPhotoList *chooser = AppWindows::photoList();
     chooser->setSelectedFolder(m_dir->file("shown/sub"));
-    auto *tree = chooser->findChild<QTreeWidget *>(QStringLiteral("stv"));
+    auto *tree = child<QTreeWidget>(chooser, "stv");
     QTreeWidgetItem *sub = tree->currentItem();
     QVERIFY(sub);
     QCOMPARE(sub->text(0), QStringLiteral("sub"));
@@ -1076,7 +1040,7 @@ void TestMainWindow::photoChooserLooks()
     QCOMPARE(sub->parent()->childCount(), 1);
 
     // The note shows both of its lines in full.
-    auto *note = chooser->findChild<QLabel *>(QStringLiteral("Label2"));
+    auto *note = child<QLabel>(chooser, "Label2");
     QVERIFY(note->text().contains(QStringLiteral("1、照片格式支持jpg,jpeg,bmp,gif")));
     QVERIFY(note->text().contains(QStringLiteral("2、单张照片大小请不要超过512K,否则可能影响照片刷新效果")));
     const QSize needed = note->sizeHint();
@@ -1086,7 +1050,7 @@ void TestMainWindow::photoChooserLooks()
                        .arg(note->height())
                        .arg(needed.width())
                        .arg(needed.height())));
-    const QRect ok = chooser->findChild<QPushButton *>(QStringLiteral("btnOk"))->geometry();
+    const QRect ok = child<QPushButton>(chooser, "btnOk")->geometry();
     QVERIFY(!note->geometry().intersects(ok));
 }
 

@@ -2,8 +2,11 @@
 // them; and that they go through the message boxes' test seam like every other box.
 
 #include "GuiTestMain.h"
+#include "OperatorTexts.h"
+#include "Widgets.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/StageBox.h"
+#include "draw/DrawTexts.h"
 
 #include <QLabel>
 #include <QScopeGuard>
@@ -13,7 +16,9 @@
 
 #include <functional>
 
+using namespace ld;
 using namespace ld::gui;
+using namespace ld::test;
 
 class TestStageBox : public QObject
 {
@@ -55,13 +60,13 @@ void TestStageBox::recordedInTheSeam()
 {
     MessageBox::setTestMode(true);
     MessageBox::clearHistory();
-    MessageBox::stage(nullptr, QStringLiteral("提示"), QStringLiteral("抽奖全部结束"));
-    MessageBox::information(nullptr, QStringLiteral("信息"), QStringLiteral("当前未开始抽奖"));
+    MessageBox::stage(nullptr, DrawTexts::hintCaption(), QStringLiteral("抽奖全部结束"));
+    MessageBox::information(nullptr, OperatorTexts::infoCaption(), QStringLiteral("当前未开始抽奖"));
     MessageBox::setNextAnswer(MessageBox::Ok);
-    MessageBox::stage(nullptr, QStringLiteral("提醒"), QStringLiteral("bingo"), MessageBox::Warning);
+    MessageBox::stage(nullptr, DrawTexts::presetCaption(), QStringLiteral("bingo"), MessageBox::Warning);
     const QList<MessageBox::Shown> shown = MessageBox::history();
     QCOMPARE(shown.size(), 3);
-    QCOMPARE(shown[0].caption, QStringLiteral("提示"));
+    QCOMPARE(shown[0].caption, DrawTexts::hintCaption());
     QCOMPARE(shown[0].text, QStringLiteral("抽奖全部结束"));
     QCOMPARE(shown[0].icon, MessageBox::Information);
     QCOMPARE(shown[0].buttons, int(MessageBox::Ok));
@@ -74,11 +79,11 @@ void TestStageBox::recordedInTheSeam()
 void TestStageBox::showsTheTextAsWrittenCentred()
 {
     const QString text = QStringLiteral("bingo内的\"<b>王总</b>\"与抽奖名单不匹配\r(提醒：多一个空格)");
-    const bool shown = withBox(QStringLiteral("提醒"), text, [&](StageBox *box) {
-        QCOMPARE(box->windowTitle(), QStringLiteral("提醒"));
+    const bool shown = withBox(DrawTexts::presetCaption(), text, [&](StageBox *box) {
+        QCOMPARE(box->windowTitle(), DrawTexts::presetCaption());
         QVERIFY(box->isModal());
-        QCOMPARE(box->findChild<QLabel *>(QStringLiteral("lblCaption"))->text(), QStringLiteral("提醒"));
-        auto *body = box->findChild<QLabel *>(QStringLiteral("lblText"));
+        QCOMPARE(child<QLabel>(box, "lblCaption")->text(), DrawTexts::presetCaption());
+        auto *body = child<QLabel>(box, "lblText");
         QCOMPARE(body->text(), QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
         QCOMPARE(body->textFormat(), Qt::PlainText);
         // Large text on a 1024 x 768 display or smaller; the box in the middle of the display.
@@ -110,20 +115,19 @@ void TestStageBox::keysThatCloseIt()
     bool closedByKey = false;
     bool stayedOnRelease = false;
     bool stayedOnRepeat = false;
-    const bool shown
-        = withBox(QStringLiteral("提示"), QStringLiteral("抽奖全部结束，按\"ESC\"键退出"), [&](StageBox *box) {
-              // The release of a press made before the box came (the key that led to it) does nothing.
-              QTest::keyRelease(box, Qt::Key(key));
-              stayedOnRelease = box->isVisible();
-              // Nor does a key held down: its repeats.
-              QKeyEvent repeatPress(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
-              QKeyEvent repeatRelease(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
-              QApplication::sendEvent(box, &repeatPress);
-              QApplication::sendEvent(box, &repeatRelease);
-              stayedOnRepeat = box->isVisible();
-              QTest::keyClick(box, Qt::Key(key));
-              closedByKey = !box->isVisible();
-          });
+    const bool shown = withBox(DrawTexts::hintCaption(), DrawTexts::endMessage(), [&](StageBox *box) {
+        // The release of a press made before the box came (the key that led to it) does nothing.
+        QTest::keyRelease(box, Qt::Key(key));
+        stayedOnRelease = box->isVisible();
+        // Nor does a key held down: its repeats.
+        QKeyEvent repeatPress(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QKeyEvent repeatRelease(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(box, &repeatPress);
+        QApplication::sendEvent(box, &repeatRelease);
+        stayedOnRepeat = box->isVisible();
+        QTest::keyClick(box, Qt::Key(key));
+        closedByKey = !box->isVisible();
+    });
     QVERIFY(shown);
     QVERIFY(stayedOnRelease);
     QVERIFY(stayedOnRepeat);

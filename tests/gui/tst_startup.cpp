@@ -1,5 +1,6 @@
 #include "LocalHttpServer.h"
 #include "TestSupport.h"
+#include "Widgets.h"
 #include "dialogs/MessageBox.h"
 #include "mainwindow/TfrmWin.h"
 #include "platform/IniFile.h"
@@ -86,8 +87,8 @@ void TestStartup::windowsCreatedMainFirst()
     QVERIFY(AppWindows::createAll());
     TfrmWin *win = AppWindows::main();
     QVERIFY(win);
-    QCOMPARE(win->windowTitle(), QStringLiteral("澄野照片抽奖软件 V8.3"));
-    QCOMPARE(AppInfo::title(), QStringLiteral("澄野照片抽奖软件 V8.3"));
+    QCOMPARE(win->windowTitle(), AppInfo::MainCaption);
+    QCOMPARE(AppInfo::title(), AppInfo::MainCaption);
     QVERIFY(AppWindows::run() && AppWindows::view() && AppWindows::about() && AppWindows::imp()
         && AppWindows::photoList() && AppWindows::photo() && AppWindows::magicSet());
     QVERIFY(QFileInfo(dir.file(QStringLiteral("testimg"))).isDir());
@@ -98,7 +99,7 @@ void TestStartup::windowsCreatedMainFirst()
 
     win->show();
     QVERIFY(QTest::qWaitForWindowExposed(win));
-    win->findChild<QPushButton *>(QStringLiteral("RzBitBtn4"))->click();
+    child<QPushButton>(win, "RzBitBtn4")->click();
     QVERIFY(!win->isVisible());
     QVERIFY(!win->store().isOpen());
     AppWindows::destroyAll();
@@ -138,7 +139,7 @@ void TestStartup::damagedDatabaseEndsBeforeAnyWindow()
     const auto shown = MessageBox::history();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.at(0).text, QStringLiteral("数据连接错误。请点\"关于\"按钮查看我们联系方式。与我们联系解决问题！"));
-    QCOMPARE(shown.at(0).caption, QStringLiteral("澄野软件"));
+    QCOMPARE(shown.at(0).caption, AppInfo::AppTitle);
     QVERIFY(QApplication::topLevelWidgets().isEmpty()
         || std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
             [](QWidget *w) { return w->isVisible(); }));
@@ -159,7 +160,7 @@ void TestStartup::accessFileKeptAndSetAside()
     QCOMPARE(asked.text, Store::accessFileQuestion());
     QVERIFY(asked.text.contains(QStringLiteral("Access")));
     QCOMPARE(asked.buttons, int(MessageBox::Yes | MessageBox::No));
-    QCOMPARE(asked.caption, QStringLiteral("澄野软件"));
+    QCOMPARE(asked.caption, AppInfo::AppTitle);
     QCOMPARE(readAll(dir.file(QStringLiteral("win.mdb"))), old);
 
     // "是": the old file is kept under another name and the program starts on a new store.
@@ -196,11 +197,11 @@ void TestStartup::aboutWindow()
     TfrmAbout about;
     QCOMPARE(about.windowTitle(), QStringLiteral("关于澄野抽奖软件"));
     QCOMPARE(about.size(), QSize(421, 238));
-    QCOMPARE(about.findChild<QLabel *>(QStringLiteral("lblName"))->text(), QStringLiteral("澄野照片抽奖软件V8.3"));
-    QCOMPARE(about.findChild<QLabel *>(QStringLiteral("lblVersion"))->text(), QStringLiteral("8.3"));
-    QVERIFY(about.findChild<QLabel *>(QStringLiteral("lblCopyright"))->text().contains(QStringLiteral("发邮件给我们")));
-    QVERIFY(!about.findChild<QLabel *>(QStringLiteral("imgLogo"))->pixmap().isNull());
-    QTimer::singleShot(0, &about, [&] { about.findChild<QPushButton *>(QStringLiteral("btnOk"))->click(); });
+    QCOMPARE(child<QLabel>(&about, "lblName")->text(), AppInfo::ProductName);
+    QCOMPARE(child<QLabel>(&about, "lblVersion")->text(), QStringLiteral("8.3"));
+    QVERIFY(child<QLabel>(&about, "lblCopyright")->text().contains(QStringLiteral("发邮件给我们")));
+    QVERIFY(!child<QLabel>(&about, "imgLogo")->pixmap().isNull());
+    QTimer::singleShot(0, &about, [&] { child<QPushButton>(&about, "btnOk")->click(); });
     QCOMPARE(about.exec(), int(QDialog::Accepted));
 }
 
