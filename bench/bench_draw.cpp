@@ -14,6 +14,7 @@
 // listed repeatedly where more candidates are needed (every entry is decoded on its own).
 
 #include "BenchMain.h"
+#include "PhotoBench.h"
 #include "RunRows.h"
 #include "TestSupport.h"
 #include "draw/DrawEngine.h"
@@ -41,6 +42,7 @@
 #include <memory>
 
 using namespace ld;
+using namespace ld::bench;
 
 namespace {
 
@@ -156,34 +158,6 @@ struct RollingDraw
     Mt64Random random;
     std::unique_ptr<DrawEngine> engine;
 };
-
-qint64 peakResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-void waitFilled(PhotoCache &cache)
-{
-    QEventLoop loop;
-    QObject::connect(&cache, &PhotoCache::filled, &loop, &QEventLoop::quit);
-    if (cache.isFilling())
-        loop.exec();
-    cache.waitForDone();
-}
 
 } // namespace
 

@@ -21,6 +21,7 @@
 //   made in the background (the draw window's way).
 
 #include "BenchMain.h"
+#include "PhotoBench.h"
 #include "RunRows.h"
 #include "TestSupport.h"
 #include "activity/ActivityStore.h"
@@ -49,6 +50,7 @@
 #include <memory>
 
 using namespace ld;
+using namespace ld::bench;
 
 namespace {
 
@@ -195,34 +197,6 @@ struct Draw
     RunState state;
     std::unique_ptr<DrawEngine> engine;
 };
-
-qint64 peakResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-void waitFilled(PhotoCache &cache)
-{
-    QEventLoop loop;
-    QObject::connect(&cache, &PhotoCache::filled, &loop, &QEventLoop::quit);
-    if (cache.isFilling())
-        loop.exec();
-    cache.waitForDone();
-}
 
 /// The pictures of one screen painted into the draw screen as the draw window shows them: what
 /// memory holds (scaled when it was made for other cells), a placeholder for the rest, which is
