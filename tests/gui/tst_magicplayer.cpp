@@ -257,7 +257,8 @@ void TestMagicPlayer::movieThePlayerCannotShowNeverShows()
 
 void TestMagicPlayer::playerKeptReadyPlaysEveryStop()
 {
-    Folder folder(QStringLiteral("party"), testMovie(240, swf::Packing::Zlib, false), 400);
+    // A play time long enough for a loaded machine to bring the reported first frame on screen.
+    Folder folder(QStringLiteral("party"), testMovie(240, swf::Packing::Zlib, false), 1500);
     QWidget drawWindow;
     drawWindow.resize(800, 600);
     drawWindow.show();
@@ -269,7 +270,8 @@ void TestMagicPlayer::playerKeptReadyPlaysEveryStop()
         bool closedByItsTimer = false;
         whenShown([&](TfrmMagic *w) {
             QTRY_VERIFY_WITH_TIMEOUT(closingTimer(w)->isActive(), 10000);
-            drawn = count(w->grab().toImage(), QColor(200, 30, 30)).like;
+            // The player has told of its first frame; the browser shows it a moment later.
+            QTRY_VERIFY_WITH_TIMEOUT((drawn = count(w->grab().toImage(), QColor(200, 30, 30)).like) > 1000, 1200);
             closedByItsTimer = true;
         });
         PlayMagic(QStringLiteral("party"), &drawWindow);
