@@ -48,7 +48,6 @@ namespace {
 
 constexpr int kDistinctPhotos = 100;
 const QSize kPhotoSize(4000, 3000);
-const QSize kScreen(1920, 1080);
 
 QString photoFolder()
 {
@@ -117,23 +116,6 @@ QStringList names(int count)
     for (int i = 0; i < count; ++i)
         list << QStringLiteral("D:\\photos\\p%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
     return list;
-}
-
-/// The grid of `cells` cells in the class panel of a full-HD draw screen with default options.
-DrawLayout::Grid screenGrid(int cells, int columns)
-{
-    DrawLayout::ScreenInput in;
-    in.window = kScreen;
-    in.title = QSize(600, 60);
-    in.subtitle = QSize(400, 36);
-    const DrawLayout::ScreenLayout screen = DrawLayout::arrangeScreen(in);
-    DrawLayout::GridInput g;
-    g.cells = cells;
-    g.columnCount = columns;
-    g.panel = screen.classPanel.size();
-    g.classNameHeight = 48;
-    g.captionHeight = 24;
-    return DrawLayout::arrangeGrid(g);
 }
 
 /// A draw engine opened on `candidates` in a throw-away application folder, rolling.

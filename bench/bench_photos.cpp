@@ -55,7 +55,6 @@ using namespace ld::bench;
 namespace {
 
 constexpr int kScale = 60000;
-const QSize kScreen(1920, 1080);
 
 QString smallFolder()
 {
@@ -137,23 +136,6 @@ QStringList largePhotos()
         list << link;
     }
     return list;
-}
-
-/// The grid of `cells` cells in the class panel of a full-HD draw screen with default options.
-DrawLayout::Grid screenGrid(int cells, int columns)
-{
-    DrawLayout::ScreenInput in;
-    in.window = kScreen;
-    in.title = QSize(600, 60);
-    in.subtitle = QSize(400, 36);
-    const DrawLayout::ScreenLayout screen = DrawLayout::arrangeScreen(in);
-    DrawLayout::GridInput g;
-    g.cells = cells;
-    g.columnCount = columns;
-    g.panel = screen.classPanel.size();
-    g.classNameHeight = 48;
-    g.captionHeight = 24;
-    return DrawLayout::arrangeGrid(g);
 }
 
 /// A draw engine in a throw-away application folder.
