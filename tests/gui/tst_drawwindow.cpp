@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "Widgets.h"
 #include "dialogs/MessageBox.h"
+#include "dialogs/StageBox.h"
 #include "draw/DrawTexts.h"
 #include "draw/RandomSource.h"
 #include "drawwindow/PictureBox.h"
@@ -716,6 +717,7 @@ void TestDrawWindow::redrawAbsentWinner()
     QCOMPARE(box.text, DrawTexts::redrawQuestion(name(stop[1])));
     QCOMPARE(box.buttons, MessageBox::Yes | MessageBox::No);
     QCOMPARE(box.defaultButton, MessageBox::Yes);
+    QVERIFY(box.stage);
     QCOMPARE(pressState(), 0);
     QCOMPARE(m_win->runState().curBingoNum, 2);
     QCOMPARE(queryInt(db(), QStringLiteral("select curbingonum from w_run")), 2);
@@ -761,11 +763,15 @@ void TestDrawWindow::redrawKeysOnlyAnswerTheBox()
     int keysSent = 0;
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        // A box in the show's look, not a system box, over the draw.
+        auto *box = qobject_cast<StageBox *>(QApplication::activeModalWidget());
         if (!box || keysSent > 0)
             return;
         keysSent = 1;
-        defaultButton = box->defaultButton() ? box->defaultButton()->objectName() : QString();
+        for (const QPushButton *b : box->findChildren<QPushButton *>()) {
+            if (b->isDefault())
+                defaultButton = b->objectName();
+        }
         m_clock->advanceMs(1100);
         QTest::keyClick(box, Qt::Key_PageDown);
         // Should a key or a click reach the draw window behind the box, it does nothing either.

@@ -9,6 +9,7 @@
 #include "draw/DrawTexts.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
@@ -29,19 +30,19 @@ private slots:
     void showsTheTextAsWrittenCentred();
     void keysThatCloseIt_data();
     void keysThatCloseIt();
+    void questionAnswers_data();
+    void questionAnswers();
 
 private:
     /// Shows a stage box for real and runs `check` on it once it is up; true when it closed.
     bool withBox(const QString &caption, const QString &text, const std::function<void(StageBox *)> &check);
+    /// Runs `check` on the first stage box that comes up from now on (it is closed afterwards).
+    void whenBoxShown(QTimer &poll, bool &checked, const std::function<void(StageBox *)> &check);
 };
 
-bool TestStageBox::withBox(const QString &caption, const QString &text, const std::function<void(StageBox *)> &check)
+void TestStageBox::whenBoxShown(QTimer &poll, bool &checked, const std::function<void(StageBox *)> &check)
 {
-    MessageBox::setTestMode(false);
-    auto restore = qScopeGuard([] { MessageBox::setTestMode(true); });
-    bool checked = false;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
+    connect(&poll, &QTimer::timeout, this, [&checked, check] {
         auto *box = qobject_cast<StageBox *>(QApplication::activeModalWidget());
         if (!box || checked)
             return;
@@ -52,6 +53,15 @@ bool TestStageBox::withBox(const QString &caption, const QString &text, const st
             QTimer::singleShot(0, box, [box] { box->done(0); });
     });
     poll.start(10);
+}
+
+bool TestStageBox::withBox(const QString &caption, const QString &text, const std::function<void(StageBox *)> &check)
+{
+    MessageBox::setTestMode(false);
+    auto restore = qScopeGuard([] { MessageBox::setTestMode(true); });
+    bool checked = false;
+    QTimer poll;
+    whenBoxShown(poll, checked, check);
     MessageBox::stage(nullptr, caption, text);
     return checked;
 }
@@ -74,6 +84,20 @@ void TestStageBox::recordedInTheSeam()
     QVERIFY(!shown[1].stage);
     QVERIFY(shown[2].stage);
     QCOMPARE(shown[2].icon, MessageBox::Warning);
+
+    // A question of the draw screen: recorded as a stage box with Yes and No; the queued answer
+    // comes back, and without one the answer is No.
+    MessageBox::clearHistory();
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    QCOMPARE(MessageBox::stageQuestion(nullptr, DrawTexts::redrawCaption(), QStringLiteral("「p1」")), MessageBox::Yes);
+    QCOMPARE(MessageBox::stageQuestion(nullptr, DrawTexts::redrawCaption(), QStringLiteral("「p2」")), MessageBox::No);
+    const QList<MessageBox::Shown> asked = MessageBox::history();
+    QCOMPARE(asked.size(), 2);
+    QVERIFY(asked[0].stage);
+    QCOMPARE(asked[0].caption, DrawTexts::redrawCaption());
+    QCOMPARE(asked[0].icon, MessageBox::Question);
+    QCOMPARE(asked[0].buttons, MessageBox::Yes | MessageBox::No);
+    QCOMPARE(asked[0].defaultButton, MessageBox::Yes);
 }
 
 void TestStageBox::showsTheTextAsWrittenCentred()
@@ -132,6 +156,57 @@ void TestStageBox::keysThatCloseIt()
     QVERIFY(stayedOnRelease);
     QVERIFY(stayedOnRepeat);
     QCOMPARE(closedByKey, closes);
+}
+
+void TestStageBox::questionAnswers_data()
+{
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer"); ///< NoButton: the box stays
+    const int yes = MessageBox::Yes;
+    const int no = MessageBox::No;
+    QTest::newRow("Enter: the default, Yes") << yes << int(Qt::Key_Return) << yes;
+    QTest::newRow("Space: the default, Yes") << yes << int(Qt::Key_Space) << yes;
+    QTest::newRow("Enter: the default, No") << no << int(Qt::Key_Enter) << no;
+    QTest::newRow("ESC: No") << yes << int(Qt::Key_Escape) << no;
+    QTest::newRow("Y") << no << int(Qt::Key_Y) << yes;
+    QTest::newRow("N") << yes << int(Qt::Key_N) << no;
+    QTest::newRow("a pointer's page key: nothing") << yes << int(Qt::Key_PageDown) << int(MessageBox::NoButton);
+}
+
+void TestStageBox::questionAnswers()
+{
+    QFETCH(int, defaultButton);
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    MessageBox::setTestMode(false);
+    auto restore = qScopeGuard([] { MessageBox::setTestMode(true); });
+    bool checked = false;
+    bool stayed = false;
+    QString defaultName;
+    QStringList buttons;
+    QTimer poll;
+    whenBoxShown(poll, checked, [&](StageBox *box) {
+        for (const QPushButton *b : box->findChildren<QPushButton *>()) {
+            buttons << b->text();
+            if (b->isDefault())
+                defaultName = b->objectName();
+        }
+        QTest::keyClick(box, Qt::Key(key));
+        stayed = box->isVisible();
+    });
+    const MessageBox::Button got = MessageBox::stageQuestion(
+        nullptr, DrawTexts::redrawCaption(), QStringLiteral("「p1」不在现场"), MessageBox::Button(defaultButton));
+    QVERIFY(checked);
+    QCOMPARE(buttons, QStringList({QStringLiteral("是"), QStringLiteral("否")}));
+    QCOMPARE(defaultName, defaultButton == MessageBox::Yes ? QStringLiteral("btnYes") : QStringLiteral("btnNo"));
+    if (answer == MessageBox::NoButton) {
+        QVERIFY(stayed);
+        QCOMPARE(got, MessageBox::No); // closed afterwards by the test
+    } else {
+        QVERIFY(!stayed);
+        QCOMPARE(int(got), answer);
+    }
 }
 
 LUCKYDRAW_GUI_TEST_MAIN(TestStageBox)

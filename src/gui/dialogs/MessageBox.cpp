@@ -104,6 +104,18 @@ void MessageBox::stage(QWidget *parent, const QString &caption, const QString &t
     box.exec();
 }
 
+MessageBox::Button MessageBox::stageQuestion(
+    QWidget *parent, const QString &caption, const QString &text, Button defaultButton)
+{
+    const QString title = caption.isEmpty() ? AppInfo::title() : caption;
+    std::optional<Button> answer;
+    if (g_seam.intercept({text, title, Question, Yes | No, defaultButton, true}, answer))
+        return answer && *answer == Yes ? Yes : No;
+    StageBox box(parent, title, text, Question, Yes | No, defaultButton);
+    box.exec();
+    return box.answer() == Yes ? Yes : No;
+}
+
 void MessageBox::setTestMode(bool on)
 {
     g_seam.setTestMode(on);

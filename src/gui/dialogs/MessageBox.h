@@ -42,6 +42,10 @@ public:
     /// A box of the draw screen, shown to the audience: one OK button, in the show's look
     /// (StageBox), centred on the display of `parent`.
     static void stage(QWidget *parent, const QString &caption, const QString &text, Icon icon = Information);
+    /// A question of the draw screen in the show's look, with Yes and No; Enter and Space press
+    /// `defaultButton`, ESC answers No. Returns Yes or No.
+    static Button stageQuestion(
+        QWidget *parent, const QString &caption, const QString &text, Button defaultButton = Yes);
 
     // Test seam.
     static void setTestMode(bool on);

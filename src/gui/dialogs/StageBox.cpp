@@ -67,9 +67,14 @@ private:
 
 } // namespace
 
-StageBox::StageBox(QWidget *parent, const QString &caption, const QString &text, MessageBox::Icon icon)
+StageBox::StageBox(QWidget *parent, const QString &caption, const QString &text, MessageBox::Icon icon, int buttons,
+    MessageBox::Button defaultButton)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , m_icon(icon)
+    , m_buttons(buttons & (MessageBox::Yes | MessageBox::No) ? MessageBox::Yes | MessageBox::No : MessageBox::Ok)
+    , m_default(m_buttons == MessageBox::Ok     ? MessageBox::Ok
+              : defaultButton == MessageBox::No ? MessageBox::No
+                                                : MessageBox::Yes)
 {
     setObjectName(QStringLiteral("StageBox"));
     setWindowTitle(caption);
@@ -115,22 +120,40 @@ StageBox::StageBox(QWidget *parent, const QString &caption, const QString &text,
     body->setFixedSize(qMax(needed.width(), px(320)) + 2, needed.height() + 2);
     layout->addWidget(body);
 
-    auto *ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("btnOk"));
-    // The keys belong to the box: a focused button would take Space and Enter on their own.
-    ok->setFocusPolicy(Qt::NoFocus);
-    ok->setCursor(Qt::PointingHandCursor);
-    ok->setFont(stageFont(px(22), true));
-    ok->setMinimumSize(px(140), px(46));
-    ok->setStyleSheet(QStringLiteral("QPushButton { color: #8A0012; background: qlineargradient(x1:0, y1:0, x2:0, "
-                                     "y2:1, stop:0 #FFE28A, stop:1 #E9A820); border: %1px solid #FFF1C0; "
-                                     "border-radius: %2px; padding: 0 %3px; }"
-                                     "QPushButton:pressed { background: #D89410; }")
-                          .arg(px(2))
-                          .arg(px(8))
-                          .arg(px(18)));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    layout->addWidget(ok, 0, Qt::AlignHCenter);
+    // The default button in gold, the other in the card's red with a gold edge.
+    const QString gold = QStringLiteral("QPushButton { color: #8A0012; background: qlineargradient(x1:0, y1:0, x2:0, "
+                                        "y2:1, stop:0 #FFE28A, stop:1 #E9A820); border: %1px solid #FFF1C0; "
+                                        "border-radius: %2px; padding: 0 %3px; }"
+                                        "QPushButton:pressed { background: #D89410; }");
+    const QString plain
+        = QStringLiteral("QPushButton { color: #FFF6E0; background: #9E0A1C; border: %1px solid #F5C542; "
+                         "border-radius: %2px; padding: 0 %3px; }"
+                         "QPushButton:pressed { background: #7E0012; }");
+    auto *row = new QHBoxLayout;
+    row->setSpacing(px(24));
+    row->addStretch();
+    const auto addButton = [&](MessageBox::Button which, const QString &label, const char *name) {
+        auto *b = new QPushButton(label, this);
+        b->setObjectName(QLatin1String(name));
+        // The keys belong to the box: a focused button would take Space and Enter on their own.
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+        b->setDefault(which == m_default);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFont(stageFont(px(22), true));
+        b->setMinimumSize(px(140), px(46));
+        b->setStyleSheet((which == m_default ? gold : plain).arg(px(2)).arg(px(8)).arg(px(18)));
+        connect(b, &QPushButton::clicked, this, [this, which] { answerWith(which); });
+        row->addWidget(b);
+    };
+    if (m_buttons == MessageBox::Ok) {
+        addButton(MessageBox::Ok, QStringLiteral("确定"), "btnOk");
+    } else {
+        addButton(MessageBox::Yes, QStringLiteral("是"), "btnYes");
+        addButton(MessageBox::No, QStringLiteral("否"), "btnNo");
+    }
+    row->addStretch();
+    layout->addLayout(row);
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -162,20 +185,43 @@ void StageBox::paintEvent(QPaintEvent *)
     p.drawRect(QRectF(rect()).adjusted(9 * s, 9 * s, -9 * s, -9 * s));
 }
 
-bool StageBox::closesBox(int key)
+MessageBox::Button StageBox::answerFor(int key) const
 {
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Escape;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        return m_default;
+    case Qt::Key_Escape:
+        return m_buttons == MessageBox::Ok ? MessageBox::Ok : MessageBox::No;
+    case Qt::Key_Y:
+        return m_buttons & MessageBox::Yes ? MessageBox::Yes : MessageBox::NoButton;
+    case Qt::Key_N:
+        return m_buttons & MessageBox::No ? MessageBox::No : MessageBox::NoButton;
+    default:
+        return MessageBox::NoButton;
+    }
+}
+
+void StageBox::answerWith(MessageBox::Button answer)
+{
+    m_answer = answer;
+    if (answer == MessageBox::No)
+        reject();
+    else
+        accept();
 }
 
 void StageBox::keyPressEvent(QKeyEvent *event)
 {
-    if (closesBox(event->key())) {
+    if (answerFor(event->key()) != MessageBox::NoButton) {
         if (!event->isAutoRepeat())
             m_pressedKey = event->key();
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    // Nothing else acts: not ESC's own closing of a dialog, nor a key meant for the draw.
+    event->accept();
 }
 
 void StageBox::keyReleaseEvent(QKeyEvent *event)
@@ -184,7 +230,7 @@ void StageBox::keyReleaseEvent(QKeyEvent *event)
     // the box (a Stop, say) does not.
     if (!event->isAutoRepeat() && m_pressedKey != 0 && event->key() == m_pressedKey) {
         event->accept();
-        accept();
+        answerWith(answerFor(m_pressedKey));
         return;
     }
     QDialog::keyReleaseEvent(event);

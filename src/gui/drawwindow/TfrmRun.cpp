@@ -689,8 +689,8 @@ void TfrmRun::cellClick(int cell)
         return;
     }
     // While the box asks, the draw is busy: the draw keys only answer the box.
-    const MessageBox::Button answer = MessageBox::show(this, offer.question, DrawTexts::redrawCaption(),
-        MessageBox::Question, MessageBox::Yes | MessageBox::No, MessageBox::Yes);
+    const MessageBox::Button answer
+        = MessageBox::stageQuestion(this, DrawTexts::redrawCaption(), offer.question, MessageBox::Yes);
     activateWindow();
     setFocus();
     if (answer != MessageBox::Yes) {
