@@ -46,63 +46,10 @@ using namespace ld::bench;
 
 namespace {
 
-constexpr int kDistinctPhotos = 100;
-const QSize kPhotoSize(4000, 3000);
-
-QString photoFolder()
-{
-    return QDir::tempPath() + QStringLiteral("/luckydraw-bench-photos/");
-}
-
-/// A camera-sized photo: a coloured backdrop, a figure, its number, and sensor-like noise so that
-/// it decodes like a real photo rather than a flat picture.
-void makePhoto(int i, const QString &path)
-{
-    QImage image(kPhotoSize, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient bg(0, 0, kPhotoSize.width(), kPhotoSize.height());
-    bg.setColorAt(0, QColor::fromHsv((i * 37) % 360, 120, 220));
-    bg.setColorAt(1, QColor::fromHsv((i * 37 + 120) % 360, 160, 90));
-    p.fillRect(image.rect(), bg);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor::fromHsv((i * 53) % 360, 90, 240));
-    p.drawEllipse(QPoint(2000, 1200), 700 + (i % 7) * 40, 900);
-    p.setBrush(QColor(40, 40, 60));
-    p.drawRect(1100, 2100, 1800, 900);
-    QFont f = p.font();
-    f.setPixelSize(400);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 4000, 700), Qt::AlignCenter, QString::number(i));
-    p.end();
-    quint32 x = 2463534242u + quint32(i);
-    for (int y = 0; y < image.height(); ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int c = 0; c < image.width(); ++c) {
-            x ^= x << 13;
-            x ^= x >> 17;
-            x ^= x << 5;
-            const int n = int(x & 15) - 8;
-            const QRgb v = line[c];
-            line[c] = qRgb(qBound(0, qRed(v) + n, 255), qBound(0, qGreen(v) + n, 255), qBound(0, qBlue(v) + n, 255));
-        }
-    }
-    image.save(path, "JPEG", 90);
-}
-
 /// `count` candidates over the distinct photos, made when missing.
 QStringList photos(int count)
 {
-    static QStringList distinct;
-    if (distinct.isEmpty()) {
-        QDir().mkpath(photoFolder());
-        for (int i = 0; i < kDistinctPhotos; ++i) {
-            const QString path = photoFolder() + QStringLiteral("photo%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
-            if (!QImageReader(path).canRead())
-                makePhoto(i, path);
-            distinct << path;
-        }
-    }
+    const QStringList distinct = cameraPhotos();
     QStringList list;
     for (int i = 0; i < count; ++i)
         list << distinct.at(i % kDistinctPhotos);

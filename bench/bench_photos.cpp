@@ -81,39 +81,6 @@ QString smallPhotos()
     return folder;
 }
 
-QString largeFolder()
-{
-    return QDir::tempPath() + QStringLiteral("/luckydraw-bench-photos/");
-}
-
-/// A camera-sized photo: a backdrop, a figure and sensor-like noise, so it decodes like a real one.
-void makeLargePhoto(int i, const QString &path)
-{
-    const QSize size(4000, 3000);
-    QImage image(size, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient bg(0, 0, size.width(), size.height());
-    bg.setColorAt(0, QColor::fromHsv((i * 37) % 360, 120, 220));
-    bg.setColorAt(1, QColor::fromHsv((i * 37 + 120) % 360, 160, 90));
-    p.fillRect(image.rect(), bg);
-    p.setBrush(QColor::fromHsv((i * 53) % 360, 90, 240));
-    p.drawEllipse(QPoint(2000, 1200), 700 + (i % 7) * 40, 900);
-    p.end();
-    quint32 x = 2463534242u + quint32(i);
-    for (int y = 0; y < image.height(); ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int c = 0; c < image.width(); ++c) {
-            x ^= x << 13;
-            x ^= x >> 17;
-            x ^= x << 5;
-            const int n = int(x & 15) - 8;
-            const QRgb v = line[c];
-            line[c] = qRgb(qBound(0, qRed(v) + n, 255), qBound(0, qGreen(v) + n, 255), qBound(0, qBlue(v) + n, 255));
-        }
-    }
-    image.save(path, "JPEG", 90);
-}
-
 /// 1,000 camera photos: 100 distinct ones (shared with bench_draw) and links to them, so every
 /// candidate has a path of its own.
 QStringList largePhotos()
@@ -121,15 +88,11 @@ QStringList largePhotos()
     static QStringList list;
     if (!list.isEmpty())
         return list;
-    const QString folder = largeFolder();
+    const QStringList distinct = cameraPhotos();
+    const QString folder = cameraPhotoFolder();
     QDir().mkpath(folder + QStringLiteral("links/"));
-    for (int i = 0; i < 100; ++i) {
-        const QString path = folder + QStringLiteral("photo%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
-        if (!QImageReader(path).canRead())
-            makeLargePhoto(i, path);
-    }
     for (int i = 0; i < 1000; ++i) {
-        const QString target = folder + QStringLiteral("photo%1.jpg").arg(i % 100, 3, 10, QLatin1Char('0'));
+        const QString &target = distinct.at(i % kDistinctPhotos);
         const QString link = folder + QStringLiteral("links/c%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
         if (!QFileInfo(link).isSymLink())
             QFile::link(target, link);
