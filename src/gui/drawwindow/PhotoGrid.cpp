@@ -24,19 +24,25 @@ void PhotoGrid::ensure(int n, const QFont &font, const QPalette &palette)
         // A click on a winner's photo or name offers a redraw.
         image->installEventFilter(m_clickFilter);
         name->installEventFilter(m_clickFilter);
+        name->setFont(font);
+        name->setPalette(palette);
         image->show();
         m_images << image;
         m_names << name;
     }
+    while (m_images.size() > n) {
+        delete m_images.takeLast();
+        delete m_names.takeLast();
+    }
+}
+
+void PhotoGrid::setNameStyle(const QFont &font, const QPalette &palette)
+{
     for (RaisedLabel *name : qAsConst(m_names)) {
         name->setFont(font);
         name->setPalette(palette);
         // A name kept from the class before takes the room the new font needs.
         name->adjustSize();
-    }
-    while (m_images.size() > n) {
-        delete m_images.takeLast();
-        delete m_names.takeLast();
     }
 }
 

@@ -27,9 +27,10 @@ public:
     /// Cells are made on `panel`; `clickFilter` sees the events of every picture and name.
     PhotoGrid(QWidget *panel, QObject *clickFilter, PhotoCache *cache);
 
-    /// Makes or removes cells until there are `n`. Every name takes the class's font and colours
-    /// and the room that font needs.
+    /// Makes or removes cells until there are `n`; new names take the class's font and colours.
     void ensure(int n, const QFont &font, const QPalette &palette);
+    /// Every name takes the font and colours of a new class, and the room that font needs.
+    void setNameStyle(const QFont &font, const QPalette &palette);
     /// Places the cells of `g` and their names, shown or hidden.
     void arrange(const DrawLayout::Grid &g, bool namesShown, int photoSizeMode);
     /// Shows candidate `personLine`, called `name`, in `cell`. A picture not made for these cells

@@ -365,7 +365,7 @@ void TfrmRun::ShowClass(const ClassView &view)
     arrangeClassDisplay(view.rec);
 
     // Cells kept from before take the class's font and places until the next tick fills them.
-    EnsureCells(m_cells->count());
+    m_cells->setNameStyle(ui->lblClass->font(), ui->lblClass->palette());
     if (m_cells->count() > 0)
         ArrangeCells(grid(m_cells->count()));
 }
@@ -561,9 +561,8 @@ void TfrmRun::Timer1Timer()
         return;
     m_ticking = true;
     Timer1->setProperty("Tag", 1);
-    ShowScreen(r.picks);
     // The next screen is known already: its photos are made while this one is shown.
-    m_photos->request(m_cells->awaited() + r.next);
+    ShowScreen(r.picks, r.next);
     m_ticking = false;
     Timer1->setProperty("Tag", 0);
     Timer1->start();
@@ -583,7 +582,7 @@ DrawLayout::Grid TfrmRun::grid(int cells) const
     return DrawLayout::arrangeGrid(in);
 }
 
-void TfrmRun::ShowScreen(const QVector<int> &picks)
+void TfrmRun::ShowScreen(const QVector<int> &picks, const QVector<int> &next)
 {
     const QStringList &candidates = m_engine->candidates();
     EnsureCells(int(qMin(picks.size(), candidates.size())));
@@ -594,7 +593,8 @@ void TfrmRun::ShowScreen(const QVector<int> &picks)
     for (int i = 0; i < picks.size(); ++i)
         showCell(i, picks.at(i), g);
     ArrangeCells(g);
-    m_photos->request(m_cells->awaited());
+    // The pictures this screen waits for first, then those of the next one.
+    m_photos->request(m_cells->awaited() + next);
 }
 
 void TfrmRun::showReadyPhoto(int p, const PhotoCache::Photo &photo)

@@ -94,7 +94,9 @@ private:
     void arrangeClassDisplay(const ClassRec &rec);
     void loadBackground(const QString &setting);
     DrawLayout::Grid grid(int cells) const;
-    void ShowScreen(const QVector<int> &picks);
+    /// Shows `picks` in the cells and asks the photo cache for what they wait for, then for the
+    /// photos of `next`, the screen to come.
+    void ShowScreen(const QVector<int> &picks, const QVector<int> &next = {});
     /// Shows candidate `personLine` in a cell; a picture not made for these cells yet is noted in
     /// the grid's awaited() for the caller to ask for.
     void showCell(int cell, int personLine, const DrawLayout::Grid &g);
