@@ -56,9 +56,8 @@ StartCheck CheckStart(const Activity &a)
         check.refusal = QStringLiteral("没有设置抽奖照片");
         return check;
     }
-    QStringList candidates;
-    const PhotoFolderCensus census = CensusPhotoFolder(a.personlist, candidates);
-    const int count = int(candidates.size());
+    const PhotoFolderCensus census = CensusPhotoFolder(a.personlist, check.candidates);
+    const int count = int(check.candidates.size());
     check.census = CensusText(census);
     const QString held = QStringLiteral("照片文件夹中：") + check.census;
     const qint64 total = PrizeClasses::TotalWinners(a.classes);

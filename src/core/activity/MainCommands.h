@@ -25,6 +25,8 @@ struct StartCheck
     QString note;
     /// What the folder holds, in CensusText's words; empty when there is no folder to look at.
     QString census;
+    /// The candidates the folder lists, as ListImageFiles lists them (for the check before the show).
+    QStringList candidates;
 };
 StartCheck CheckStart(const Activity &activity);
 /// The refusal of CheckStart() alone.

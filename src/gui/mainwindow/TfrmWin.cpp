@@ -352,7 +352,7 @@ void TfrmWin::btnStartClick()
         m_photoNoteShown = check.note;
         MessageBox::information(this, QStringLiteral("信息"), check.note);
     }
-    if (!rehearse())
+    if (!rehearse(check.candidates))
         return;
     // The draw window tells every change of the run state back (showRunState).
     if (m_dialogs.run) {
@@ -361,11 +361,9 @@ void TfrmWin::btnStartClick()
     }
 }
 
-bool TfrmWin::rehearse()
+bool TfrmWin::rehearse(const QStringList &candidates)
 {
     const Activity a = currentActivity();
-    QStringList candidates;
-    ListImageFiles(a.personlist, candidates);
 
     // A folder of tens of thousands of photos takes a while: the check shows its progress and can
     // be cut short, keeping what it found so far.

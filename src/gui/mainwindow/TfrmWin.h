@@ -123,8 +123,9 @@ private:
     bool FormKeyDown(int key);
     void loadActivity(int n);
     void placeAnchored();
-    /// The check of what the draw will use, before it opens; false when the operator goes back.
-    bool rehearse();
+    /// The check of what the draw will use (the candidates the start check listed), before it
+    /// opens; false when the operator goes back.
+    bool rehearse(const QStringList &candidates);
     /// Spin boxes, lists and the tab bar: controls a wheel turns.
     static bool turnsByWheel(const QWidget *w);
     static void keepWheelFocus(QWidget *w);
