@@ -32,6 +32,26 @@ bool hasMusicExtension(const QString &setting)
     return extensions().contains(extensionOf(setting).toUpper());
 }
 
+QString pickerFilter()
+{
+    QStringList names, lower, upper;
+    for (const QString &ext : extensions()) {
+        names << ext.mid(1).toLower();
+        lower << QLatin1Char('*') + ext.toLower();
+        upper << QLatin1Char('*') + ext;
+    }
+    return names.join(QLatin1Char(',')) + QStringLiteral("文件 (") + (lower + upper).join(QLatin1Char(' '))
+        + QLatin1Char(')');
+}
+
+QString formatsNote()
+{
+    QStringList names;
+    for (const QString &ext : extensions())
+        names << ext.mid(1).toLower();
+    return QStringLiteral("(支持") + names.join(QStringLiteral("、")) + QLatin1Char(')');
+}
+
 QString checkedPath(const QString &setting)
 {
     if (!hasMusicExtension(setting))

@@ -13,6 +13,11 @@ namespace MusicFile {
 /// player (.WAV, .MID, .WMA) and the ones people have their music in (.MP3, .OGG, .FLAC, .M4A).
 const QStringList &extensions();
 
+/// The music picker's filter: "wav,mid,wma,mp3,ogg,flac,m4a文件 (*.wav … *.WAV …)".
+QString pickerFilter();
+/// The note beside the music fields: "(支持wav、mid、wma、mp3、ogg、flac、m4a)".
+QString formatsNote();
+
 /// The path to play for a music setting, or empty when it names no usable music: the extension
 /// must be one of extensions() in any letter case, and the file must exist as given or under the
 /// application folder.

@@ -17,28 +17,6 @@ namespace ld::gui {
 
 namespace {
 
-// "wav,mid,wma,mp3,ogg,flac,m4a文件 (*.wav … *.WAV …)": every kind of music the draw plays.
-QString soundFilter()
-{
-    QStringList names, lower, upper;
-    for (const QString &ext : MusicFile::extensions()) {
-        names << ext.mid(1).toLower();
-        lower << QLatin1Char('*') + ext.toLower();
-        upper << QLatin1Char('*') + ext;
-    }
-    return names.join(QLatin1Char(',')) + QStringLiteral("文件 (") + (lower + upper).join(QLatin1Char(' '))
-        + QLatin1Char(')');
-}
-
-// The note beside the music fields: "(支持wav、mid、wma、mp3、ogg、flac、m4a)".
-QString musicFormatsNote()
-{
-    QStringList names;
-    for (const QString &ext : MusicFile::extensions())
-        names << ext.mid(1).toLower();
-    return QStringLiteral("(支持") + names.join(QStringLiteral("、")) + QLatin1Char(')');
-}
-
 // The form sits on the page below the state band; the places the photo edition gives its controls
 // are page places.
 constexpr int kFormTop = 62;
@@ -59,7 +37,7 @@ QIcon picture(const char *name)
 ActivityForm::ActivityForm(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::ActivityForm>())
-    , m_soundDialog(QStringLiteral("打开声音文件"), soundFilter())
+    , m_soundDialog(QStringLiteral("打开声音文件"), MusicFile::pickerFilter())
 {
     ui->setupUi(this);
     const struct
@@ -75,7 +53,7 @@ ActivityForm::ActivityForm(QWidget *parent)
         p.button->setAutoRaise(true);
     }
     ui->lblKeysNote->setStyleSheet(QStringLiteral("color: #008080;"));
-    ui->lblMediaNote->setText(musicFormatsNote());
+    ui->lblMediaNote->setText(MusicFile::formatsNote());
     // Limits hold for typing; titles loaded from the store and paths from the pickers are kept whole.
     for (QLineEdit *e : {ui->edtTitle, ui->edtSubTitle})
         LineEditLimit::apply(e, TypingLimit::kNameMax);
